@@ -1,0 +1,35 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/ResourceBundles.h"
+
+// A resource root of its own for one test, holding dictionary texts written by the test.
+class DictionaryFolder {
+public:
+    DictionaryFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("stillroom-voice-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          bundles_({root_}) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "Ulmavox.Dictionaries");
+    }
+    ~DictionaryFolder() { std::filesystem::remove_all(root_); }
+
+    void write(const std::string& entry, const std::string& text) {
+        std::ofstream(root_ / "Ulmavox.Dictionaries" / (entry + ".txt"), std::ios::binary | std::ios::trunc)
+            << text;
+    }
+    const ResourceBundles& bundles() const { return bundles_; }
+
+private:
+    std::filesystem::path root_;
+    ResourceBundles bundles_;
+};
