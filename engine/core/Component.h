@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Moment.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+class Camera;
+class Collider;
+class Logger;
+class Random;
+class Scene;
+class SceneObject;
+class Time;
+class Transform;
+class World;
+
+// A part of a scene object. Subclasses override only the moments they use; every moment is called by
+// the engine in the frame order of World::step. Overrides must not call the base moment.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    World& world() const;
+    Logger& log() const;
+    const Time& time() const;
+    Random& random() const;
+
+    // The registered type name (empty for unregistered types).
+    const std::string& typeName() const { return typeName_; }
+    void setTypeName(std::string name) { typeName_ = std::move(name); }
+
+    // Behaviours can be switched off; plain components are always enabled.
+    virtual bool enabledSelf() const { return true; }
+    bool isActiveAndEnabled() const;
+
+    // Timed sequences owned by this component: the first step runs at once; all of them end when
+    // the object is destroyed or deactivated.
+    SequenceHandle run(Sequence sequence);
+    void stopAllSequences();
+
+    // Lookups on active objects only: the object itself first, then its children depth first.
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren() const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren() const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    // Moments (called by the engine).
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() { skipped_ |= momentBit(Moment::FixedUpdate); }
+    virtual void update() { skipped_ |= momentBit(Moment::Update); }
+    virtual void lateUpdate() { skipped_ |= momentBit(Moment::LateUpdate); }
+    virtual void animatorIK(int /*layer*/) { skipped_ |= momentBit(Moment::AnimatorIK); }
+    virtual void beforeRender(Camera& /*camera*/) { skipped_ |= momentBit(Moment::BeforeRender); }
+    virtual void afterRender(Camera& /*camera*/) { skipped_ |= momentBit(Moment::AfterRender); }
+    virtual void triggerEnter(Collider& /*other*/) {}
+    virtual void triggerStay(Collider& /*other*/) {}
+    virtual void triggerExit(Collider& /*other*/) {}
+    virtual void gazeEnter() {}
+    virtual void gazeExit() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Behaviour;
+
+    SceneObject* object_ = nullptr;
+    std::string typeName_;
+    std::uint32_t skipped_ = 0;  // moments whose base version ran: not overridden
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // onEnable has run and onDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// The per-frame moments a scene visits in lists. A component whose class does not override a moment
+// is dropped from that moment's list the first time it is visited.
+enum class Moment : std::uint8_t {
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    AnimatorIK,
+    BeforeRender,
+    AfterRender,
+    Count
+};
+
+constexpr std::uint32_t momentBit(Moment m) {
+    return 1u << static_cast<unsigned>(m);
+}
+constexpr int kMomentCount = static_cast<int>(Moment::Count);

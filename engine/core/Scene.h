@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Moment.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SequenceRunner.h"
+
+class World;
+
+// One loaded scene: owns its objects (live ones and templates), runs their moments in scene order
+// (creation order) and keeps their timed sequences.
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    World& world() const { return world_; }
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    void setBuildIndex(int index) { buildIndex_ = index; }
+
+    // A live object, active, at the root or under parent; it wakes at once.
+    SceneObject* createObject(std::string name, Transform* parent = nullptr);
+    // An object that is not live yet: no moments run on it until makeLive (loading, copying, templates).
+    SceneObject* createDormant(std::string name, Transform* parent = nullptr);
+    // Makes a dormant hierarchy part of the live scene and wakes its active objects in order.
+    void makeLive(SceneObject& root);
+    void addTemplate(SceneObject& root) { templates_.push_back(&root); }
+    const std::vector<SceneObject*>& templates() const { return templates_; }
+
+    // Root objects of the live scene, in order.
+    std::vector<SceneObject*> rootObjects() const;
+    // An object by a path of names from the root ("Room/Ceiling") or by a name unique in the scene;
+    // active and inactive live objects are found, templates are not.
+    SceneObject* find(std::string_view path) const;
+    // The first live active object with this name, in scene order.
+    SceneObject* findActive(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // Destroys an object (with its children) or a component at the end of the frame in which
+    // the delay has passed.
+    void destroy(Object& target, double delay = 0.0);
+    // Destroys everything now, running onDisable and onDestroy (scene unload).
+    void unload();
+
+    SequenceRunner& sequences() { return sequences_; }
+
+    // Frame steps, called by World::step.
+    void runStarts();
+    void runMoment(Moment moment);
+    void runCameraMoment(Moment moment, Camera& camera);
+    void endFrame();
+
+    // Calls a moment of one component, logging what it throws with the object and component.
+    template <class F>
+    void guarded(Component& c, const char* moment, F&& call);
+
+    // The scene file's settings object, as text (services read what they need).
+    std::string settingsJson = "{}";
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    void registerLive(Component& c);
+    void refreshActivity(SceneObject& root);
+    void wake(SceneObject& obj);
+    void sleep(SceneObject& obj);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void queueStart(Component& c);
+    void destroyNow(SceneObject& obj);
+    void destroyComponentNow(Component& c);
+    void collectDestroyed();
+    void reportException(Component& c, const char* moment, const char* what);
+
+    struct PendingDestroy {
+        std::shared_ptr<Object*> target;
+        double due;
+    };
+
+    World& world_;
+    std::string name_;
+    int buildIndex_ = -1;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> templates_;
+    std::vector<Component*> moments_[kMomentCount];
+    std::vector<Component*> pendingStart_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    SequenceRunner sequences_;
+    bool garbage_ = false;
+    bool unloading_ = false;
+};
+
+template <class F>
+void Scene::guarded(Component& c, const char* moment, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        reportException(c, moment, e.what());
+    } catch (...) {
+        reportException(c, moment, "unknown exception");
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Logger.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+class Camera;
+
+// The frame steps that services plug into (see World::step).
+enum class FramePhase { Input, Physics, Animation, Render };
+
+// One run of the program: clock, log, random generator, scenes, project settings and the services
+// that later layers install (physics, audio, rendering, the type registry).
+class World {
+public:
+    explicit World(std::unique_ptr<Clock> clock = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Logger& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return scenes_; }
+    ProjectSettings& project() { return project_; }
+    Clock& clock() { return *clock_; }
+
+    Reflection* reflection() const { return reflection_; }
+    void setReflection(Reflection* reflection) { reflection_ = reflection; }
+
+    // Services owned by the world, one per type; destroyed after the scene, in reverse order.
+    template <class S>
+    S& addService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        services_.push_back({std::type_index(typeid(S)), std::shared_ptr<void>(std::move(service))});
+        return ref;
+    }
+    template <class S>
+    S* service() const {
+        for (const auto& [type, ptr] : services_)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(ptr.get());
+        return nullptr;
+    }
+
+    // Called at its step of every frame; the physics hook gets the fixed step.
+    void addFrameHook(FramePhase phase, std::function<void(float)> hook);
+
+    // A run-wide static field: its reset runs now and with every new world.
+    void addStaticReset(std::function<void()> reset);
+
+    // One frame, in the engine's order: input and tracking, start, physics steps (fixedUpdate, step,
+    // triggers), update, timed sequences, animation, lateUpdate, render, end of frame.
+    void step();
+    void runFrames(int count);
+    // Runs frames until time() has reached t (seconds since the run began).
+    void runUntil(double t);
+
+private:
+    void runHooks(FramePhase phase, float arg);
+
+    std::unique_ptr<Clock> clock_;
+    Logger log_;
+    Time time_;
+    Random random_;
+    ProjectSettings project_;
+    Reflection* reflection_ = nullptr;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    std::vector<std::pair<FramePhase, std::function<void(float)>>> hooks_;
+    SceneManager scenes_;
+    double physicsAccumulator_ = 0.0;
+    double clockTime_ = 0.0;
+};
