@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
+#include <sstream>
 
 #include "RecordingParent.h"
 #include "TestRecognizer.h"
@@ -33,10 +33,17 @@ TEST_F(EngDictionaryTest, GeneratedTextHasOneLinePerWord) {
     std::set<std::string> words;
     std::string line;
     std::size_t count = 0;
-    const std::regex format(R"([^ ()]+ [A-Z0-9]+( [A-Z0-9]+)*)");
+    // A word without "(n)", one space, phones of capitals and digits separated by single spaces.
+    auto wellFormed = [](const std::string& l) {
+        std::size_t space = l.find(' ');
+        if (space == 0 || space == std::string::npos || l.back() == ' ') return false;
+        if (l.find_first_of("()") < space) return false;
+        if (l.find("  ") != std::string::npos) return false;
+        return l.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ", space) == std::string::npos;
+    };
     while (std::getline(lines, line)) {
         ++count;
-        ASSERT_TRUE(std::regex_match(line, format)) << line;
+        ASSERT_TRUE(wellFormed(line)) << line;
         ASSERT_TRUE(words.insert(line.substr(0, line.find(' '))).second) << "repeated: " << line;
     }
     EXPECT_GT(count, 100000u);
