@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace stillroom::speech {
+
+// Checks a folder before the decoder loads it. The decoder ends the whole process on some missing or
+// malformed model files instead of failing, so each file it needs is looked at here first.
+class AcousticModelFolder {
+public:
+    // Empty when the folder holds a loadable model; otherwise what is wrong with it.
+    static std::string problem(const std::string& folder);
+};
+
+}  // namespace stillroom::speech

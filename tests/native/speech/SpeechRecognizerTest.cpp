@@ -1,0 +1,409 @@
+// libSpeechRecognizer through its C entry points, called as the desktop back end calls them, on Debian's
+// en-US acoustic model and the PocketSphinx test recordings.
+#include "SpeechRecognizer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kModel =
+    std::string(STILLROOM_CONTENT_DIR) + "/StreamingAssets/Vesperhall/acousticModels/en_US/";
+const std::string kRecordings = SPEECH_RECORDINGS_DIR;
+const char* const kPhrase = "go forward ten meters";
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> readBytes(const fs::path& file) {
+    std::string text = readText(file);
+    return {text.begin(), text.end()};
+}
+
+// Phones of the words the goforward grammar uses, from the dictionary Debian ships with the model.
+const std::map<std::string, std::string>& goForwardWords() {
+    static const std::map<std::string, std::string> words = [] {
+        std::map<std::string, std::string> wanted;
+        for (const char* w : {"go", "forward", "backward", "meter", "meters", "one", "two", "three", "four",
+                              "five", "six", "seven", "eight", "nine", "ten"})
+            wanted[w];
+        std::ifstream in(SPEECH_DICTIONARY);
+        std::string line;
+        while (std::getline(in, line)) {
+            auto space = line.find(' ');
+            auto it = wanted.find(line.substr(0, space));
+            if (space != std::string::npos && it != wanted.end() && it->second.empty())
+                it->second = line.substr(space + 1);
+        }
+        return wanted;
+    }();
+    return words;
+}
+
+const std::vector<uint8_t>& goForward() {
+    static const std::vector<uint8_t> pcm = readBytes(kRecordings + "/goforward.raw");
+    return pcm;
+}
+
+const std::string& goForwardGrammar() {
+    static const std::string text = readText(kRecordings + "/goforward.gram");
+    return text;
+}
+
+// Feeds PCM as the back end does, in blocks of at most 2500 samples, polling after each successful block,
+// then a second of silence so that the last utterance ends. Returns the phrases in the order reported.
+std::vector<std::string> listen(void* sr, const std::vector<uint8_t>& pcm, std::size_t block = 5000) {
+    std::vector<uint8_t> audio = pcm;
+    audio.resize(audio.size() + 32000, 0);
+    std::vector<std::string> heard;
+    for (std::size_t at = 0; at < audio.size(); at += block) {
+        const auto length = static_cast<int32_t>(std::min(block, audio.size() - at));
+        EXPECT_NE(readMicBuffer(sr, audio.data() + at, length), 0) << "block at byte " << at;
+        if (const char* text = getRecognitionResult(sr); text && *text) heard.emplace_back(text);
+    }
+    EXPECT_EQ(getRecognitionResult(sr), nullptr) << "every phrase is returned once";
+    return heard;
+}
+
+using Phrases = std::vector<std::string>;
+
+class SpeechRecognizerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kModel + "mdef"))
+            << "acoustic model missing at " << kModel << ": run ./dev setup";
+        sr_ = makeSR();
+        ASSERT_NE(sr_, nullptr);
+        printLog(sr_, 0);
+    }
+    void TearDown() override { disposeSR(sr_); }
+
+    // The back end's initialization: thresholds, set-up, words, grammars, wake phrase.
+    void initialize(const std::vector<std::pair<std::string, std::string>>& grammars,
+                    const char* keyword = "") {
+        setThreshold(sr_, 1e-10);
+        setVadThreshold(sr_, 1.0);
+        saveLogIntoFile(sr_, 0);
+        setVadThreshold(sr_, 4.0);
+        setBaseGrammar(sr_, "main");
+        ASSERT_NE(runRecognizerSetup(sr_, kModel.c_str()), 0);
+        for (const auto& [word, phones] : goForwardWords())
+            ASSERT_NE(addWordIntoDictionary(sr_, word.c_str(), phones.c_str()), 0) << word;
+        for (const auto& [name, text] : grammars)
+            ASSERT_NE(addGrammarString(sr_, name.c_str(), text.c_str()), 0);
+        if (*keyword) setKeyword(sr_, keyword);
+    }
+
+    void* sr_ = nullptr;
+};
+
+TEST_F(SpeechRecognizerTest, RecognisesTheGrammarPhraseOnce) {
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+    // Smaller blocks, as a frame of 20 ms gives, and the same recogniser carrying on.
+    EXPECT_EQ(listen(sr_, goForward(), 640), Phrases{kPhrase});
+}
+
+TEST_F(SpeechRecognizerTest, SpotsTheWakePhraseAsSoonAsItIsSaid) {
+    initialize({{"main", goForwardGrammar()}}, "forward");
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{"forward"});
+}
+
+TEST_F(SpeechRecognizerTest, SwitchesBetweenWakePhraseAndGrammar) {
+    initialize({{"commands", goForwardGrammar()}}, "forward");
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{"forward"});
+    ASSERT_NE(changeGrammar(sr_, "commands"), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+    ASSERT_NE(setSearchKeyword(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{"forward"});
+    // A switch in the middle of an utterance drops its partial phrase.
+    const std::vector<uint8_t> half(goForward().begin(), goForward().begin() + 30000);
+    ASSERT_NE(changeGrammar(sr_, "commands"), 0);
+    for (std::size_t at = 0; at < half.size(); at += 5000)
+        ASSERT_NE(readMicBuffer(sr_, half.data() + at,
+                                static_cast<int32_t>(std::min<std::size_t>(5000, half.size() - at))),
+                  0);
+    ASSERT_NE(setSearchKeyword(sr_), 0);
+    ASSERT_NE(changeGrammar(sr_, "commands"), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+TEST_F(SpeechRecognizerTest, StartsOnTheBaseGrammarOrElseTheFirst) {
+    const std::string digits = "#JSGF V1.0; grammar digits; public <d> = one | two | three;";
+    struct Case {
+        const char* base;
+        std::vector<std::pair<std::string, std::string>> grammars;
+        Phrases expected;
+    };
+    const Case cases[] = {
+        {"main", {{"digits", digits}, {"main", goForwardGrammar()}}, {kPhrase}},
+        {"main", {{"turtle", goForwardGrammar()}, {"digits", digits}}, {kPhrase}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grammars.front().first);
+        disposeSR(sr_);
+        sr_ = makeSR();
+        initialize(c.grammars);
+        ASSERT_NE(startListeningMic(sr_), 0);
+        EXPECT_EQ(listen(sr_, goForward()), c.expected);
+    }
+}
+
+TEST_F(SpeechRecognizerTest, VoiceActivityThresholdSetAfterSetUpIsInForce) {
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    setVadThreshold(sr_, 1000.0);  // nothing is loud enough
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{});
+    setVadThreshold(sr_, 4.0);  // words, grammar and listening survive the change
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+TEST_F(SpeechRecognizerTest, SameWordAgainIsAcceptedAndOtherPhonesBecomeAnAlternative) {
+    initialize({});
+    EXPECT_NE(addWordIntoDictionary(sr_, "go", "G OW"), 0);
+    EXPECT_NE(addWordIntoDictionary(sr_, "go", "  G   OW "), 0);
+    EXPECT_NE(addWordIntoDictionary(sr_, "ten", "T IH N"), 0);
+    ASSERT_NE(addGrammarString(sr_, "main", goForwardGrammar().c_str()), 0);
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+// Each bad call fails (or does nothing) and the recogniser then works as before.
+TEST_F(SpeechRecognizerTest, BadInputFailsAndTheNextValidCallWorks) {
+    const fs::path noMdef = fs::path(testing::TempDir()) / "model-without-mdef";
+    fs::create_directories(noMdef);
+    for (const char* f : {"means", "variances", "transition_matrices", "sendump"})
+        fs::copy_file(kModel + f, noMdef / f, fs::copy_options::overwrite_existing);
+    const fs::path fakeMdef = fs::path(testing::TempDir()) / "model-with-bad-mdef";
+    fs::create_directories(fakeMdef);
+    fs::copy(noMdef, fakeMdef, fs::copy_options::overwrite_existing);
+    std::ofstream(fakeMdef / "mdef") << "not a model definition\n";
+    const std::string noMdefPath = noMdef.string(), fakeMdefPath = fakeMdef.string();
+    static const uint8_t pcm[5002] = {};
+
+    enum Stage { BeforeSetUp, Listening };
+    struct Case {
+        const char* what;
+        Stage stage;
+        std::function<int32_t(void*)> call;
+    };
+    const Case cases[] = {
+        {"word before set-up", BeforeSetUp, [](void* sr) { return addWordIntoDictionary(sr, "go", "G OW"); }},
+        {"grammar before set-up", BeforeSetUp,
+         [](void* sr) { return addGrammarString(sr, "main", goForwardGrammar().c_str()); }},
+        {"start before set-up", BeforeSetUp, [](void* sr) { return startListeningMic(sr); }},
+        {"audio before listening", BeforeSetUp, [](void* sr) { return readMicBuffer(sr, pcm, 320); }},
+        {"switch before set-up", BeforeSetUp, [](void* sr) { return changeGrammar(sr, "main"); }},
+        {"missing model folder", BeforeSetUp,
+         [](void* sr) { return runRecognizerSetup(sr, "/nonexistent/en_US/"); }},
+        {"model folder without mdef", BeforeSetUp,
+         [&](void* sr) { return runRecognizerSetup(sr, noMdefPath.c_str()); }},
+        {"model folder with a bad mdef", BeforeSetUp,
+         [&](void* sr) { return runRecognizerSetup(sr, fakeMdefPath.c_str()); }},
+        {"null model path", BeforeSetUp, [](void* sr) { return runRecognizerSetup(sr, nullptr); }},
+        {"missing model after a good set-up", Listening,
+         [](void* sr) { return runRecognizerSetup(sr, "/nonexistent/en_US/"); }},
+        {"unknown grammar name", Listening, [](void* sr) { return changeGrammar(sr, "nowhere"); }},
+        {"null grammar name", Listening, [](void* sr) { return changeGrammar(sr, nullptr); }},
+        {"wake-phrase search without a wake phrase", Listening,
+         [](void* sr) { return setSearchKeyword(sr); }},
+        {"invalid JSGF under the active name", Listening,
+         [](void* sr) {
+             return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = (go | ;");
+         }},
+        {"text that is not JSGF", Listening,
+         [](void* sr) { return addGrammarString(sr, "main", "go forward"); }},
+        {"JSGF without a public rule", Listening,
+         [](void* sr) { return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; <a> = go;"); }},
+        {"JSGF with an undefined rule", Listening,
+         [](void* sr) {
+             return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = go <b>;");
+         }},
+        {"JSGF with a word not in the dictionary", Listening,
+         [](void* sr) {
+             return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = go home;");
+         }},
+        {"null JSGF", Listening, [](void* sr) { return addGrammarString(sr, "main", nullptr); }},
+        {"missing grammar file", Listening,
+         [](void* sr) { return addGrammarFile(sr, "main", "/nonexistent.gram"); }},
+        {"grammar file that is a folder", Listening,
+         [](void* sr) { return addGrammarFile(sr, "main", "/"); }},
+        {"word with phones the model does not know", Listening,
+         [](void* sr) { return addWordIntoDictionary(sr, "home", "HH QQ M"); }},
+        {"word without phones", Listening, [](void* sr) { return addWordIntoDictionary(sr, "home", " "); }},
+        {"word with a space", Listening,
+         [](void* sr) { return addWordIntoDictionary(sr, "go home", "G OW"); }},
+        {"null word", Listening, [](void* sr) { return addWordIntoDictionary(sr, nullptr, "G OW"); }},
+        {"null buffer", Listening, [](void* sr) { return readMicBuffer(sr, nullptr, 320); }},
+        {"negative byte count", Listening, [](void* sr) { return readMicBuffer(sr, pcm, -2); }},
+        {"odd byte count", Listening, [](void* sr) { return readMicBuffer(sr, pcm, 321); }},
+        {"byte count above 5000", Listening, [](void* sr) { return readMicBuffer(sr, pcm, 5002); }},
+        {"wake phrase with an unknown word", Listening,
+         [](void* sr) {
+             setKeyword(sr, "abracadabra");
+             int32_t started = startListeningMic(sr);
+             setKeyword(sr, nullptr);
+             return started;
+         }},
+        {"thresholds that are not numbers", Listening,
+         [](void* sr) {
+             setVadThreshold(sr, std::nan(""));
+             setVadThreshold(sr, -1.0);
+             setThreshold(sr, 0.0);
+             return 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        disposeSR(sr_);
+        sr_ = makeSR();
+        if (c.stage == Listening) {
+            initialize({{"main", goForwardGrammar()}});
+            ASSERT_NE(startListeningMic(sr_), 0);
+        }
+        EXPECT_EQ(c.call(sr_), 0);
+        if (c.stage == BeforeSetUp) {
+            initialize({{"main", goForwardGrammar()}});
+            ASSERT_NE(startListeningMic(sr_), 0);
+        }
+        EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+    }
+}
+
+// Every entry point refuses a null or disposed handle, and a live recogniser is not disturbed by that.
+TEST_F(SpeechRecognizerTest, NullAndDisposedHandlesAreRefused) {
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    void* disposed = makeSR();
+    disposeSR(disposed);
+    const uint8_t pcm[320] = {};
+    for (void* bad : {static_cast<void*>(nullptr), disposed}) {
+        printLog(bad, 1);
+        saveLogIntoFile(bad, 1);
+        setVadThreshold(bad, 1000.0);
+        setBaseGrammar(bad, "x");
+        setKeyword(bad, "forward");
+        setThreshold(bad, 1.0);
+        setResultReciever(bad, nullptr);
+        setLogMessReciever(bad, nullptr);
+        setCrashReciever(bad, nullptr);
+        EXPECT_EQ(runRecognizerSetup(bad, kModel.c_str()), 0);
+        EXPECT_EQ(addWordIntoDictionary(bad, "go", "G OW"), 0);
+        EXPECT_EQ(addGrammarString(bad, "main", goForwardGrammar().c_str()), 0);
+        EXPECT_EQ(addGrammarFile(bad, "main", (kRecordings + "/goforward.gram").c_str()), 0);
+        EXPECT_EQ(startListeningMic(bad), 0);
+        EXPECT_EQ(readMicBuffer(bad, pcm, sizeof pcm), 0);
+        EXPECT_EQ(getRecognitionResult(bad), nullptr);
+        EXPECT_EQ(changeGrammar(bad, "main"), 0);
+        EXPECT_EQ(setSearchKeyword(bad), 0);
+        disposeSR(bad);
+    }
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+TEST_F(SpeechRecognizerTest, GrammarFromAFileWorksLikeItsText) {
+    initialize({});
+    ASSERT_NE(addGrammarFile(sr_, "main", (kRecordings + "/goforward.gram").c_str()), 0);
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+// The decoder's chatter reaches the terminal only after printLog(1).
+TEST_F(SpeechRecognizerTest, DecoderLogIsSilentUnlessSwitchedOn) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    initialize({{"main", goForwardGrammar()}});
+    addGrammarString(sr_, "junk", "junk that is no grammar");
+    addWordIntoDictionary(sr_, "home", "HH QQ M");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    printLog(sr_, 1);
+    testing::internal::CaptureStderr();
+    ASSERT_NE(runRecognizerSetup(sr_, kModel.c_str()), 0);
+    addWordIntoDictionary(sr_, "home", "HH QQ M");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("-hmm"), std::string::npos) << "the decoder's configuration";
+    EXPECT_NE(printed.find("QQ"), std::string::npos) << "the decoder's complaint";
+}
+
+// saveLogIntoFile writes only into the user's state folder, whatever paths the calls carry.
+TEST_F(SpeechRecognizerTest, LogFileGoesToTheStateFolder) {
+    const fs::path root = fs::path(testing::TempDir()) / "speech-state";
+    fs::remove_all(root);
+    const std::string home = (root / "home").string(), state = (root / "state").string();
+    struct Case {
+        const char* xdgStateHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {state.c_str(), root / "state" / "stillroom" / "SpeechRecognizer.log"},
+        {"relative/state", root / "home" / ".local" / "state" / "stillroom" / "SpeechRecognizer.log"},
+        {nullptr, root / "home" / ".local" / "state" / "stillroom" / "SpeechRecognizer.log"},
+    };
+    const char* savedHome = getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdgStateHome ? c.xdgStateHome : "(unset)");
+        setenv("HOME", home.c_str(), 1);
+        if (c.xdgStateHome)
+            setenv("XDG_STATE_HOME", c.xdgStateHome, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        void* sr = makeSR();
+        saveLogIntoFile(sr, 1);
+        EXPECT_EQ(runRecognizerSetup(sr, (root / "evil.log").c_str()), 0);
+        saveLogIntoFile(sr, 0);
+        EXPECT_EQ(runRecognizerSetup(sr, "/after/the/file/was/closed"), 0);
+        disposeSR(sr);
+        const std::string logged = readText(c.expected);
+        EXPECT_NE(logged.find("evil.log"), std::string::npos);
+        EXPECT_EQ(logged.find("/after/the/file/was/closed"), std::string::npos);
+        EXPECT_FALSE(fs::exists(root / "evil.log"));
+        EXPECT_FALSE(fs::exists("relative"));
+        fs::remove_all(root);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_STATE_HOME");
+}
+
+// Receivers hear results, log lines and errors, and may call the library from inside.
+std::vector<std::string> receivedResults, receivedErrors;
+int receivedLogLines = 0;
+void* receiverHandle = nullptr;
+
+TEST_F(SpeechRecognizerTest, ReceiversAreCalledAndMayCallBack) {
+    receiverHandle = sr_;
+    setResultReciever(sr_, [](const char* text) { receivedResults.emplace_back(text); });
+    setLogMessReciever(sr_, [](const char*) { ++receivedLogLines; });
+    setCrashReciever(sr_, [](const char* text) {
+        receivedErrors.emplace_back(text);
+        printLog(receiverHandle, 0);  // back into the library
+    });
+    EXPECT_EQ(startListeningMic(sr_), 0);
+    EXPECT_EQ(receivedErrors.size(), 1u);
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+    EXPECT_EQ(receivedResults, Phrases{kPhrase});
+    EXPECT_GT(receivedLogLines, 0);
+}
+
+}  // namespace
