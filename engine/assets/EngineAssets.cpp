@@ -1,0 +1,29 @@
+#include "engine/assets/EngineAssets.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/ProjectLoader.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/World.h"
+
+TypeRegistry& installAssets(World& world, const std::filesystem::path& contentRoot) {
+    world.addService(std::make_unique<ContentPaths>(contentRoot));
+    TypeRegistry& registry = world.addService(std::make_unique<TypeRegistry>(world));
+    world.addService(std::make_unique<AssetStore>(world));
+    world.scenes().setLoader(
+        [](World& w, const std::string& path, int) { return SceneLoader(w).loadFile(path); });
+    registry
+        .add(std::make_unique<TypeInfo>("Transform", TypeKind::Component, std::type_index(typeid(Transform))))
+        .fromObject = [](Object* o) -> void* { return dynamic_cast<Transform*>(o); };
+    return registry;
+}
+
+void loadProject(World& world, const std::string& contentPath) {
+    ContentPaths* paths = world.service<ContentPaths>();
+    TypeRegistry* registry = world.service<TypeRegistry>();
+    if (!paths || !registry) throw LoadError(contentPath + ": install the assets first");
+    std::string file = paths->existing(contentPath).string();
+    world.project() = readProjectSettings(readJsonFile(file, contentPath), contentPath, *registry);
+    world.time().setFixedDeltaTime(world.project().fixedTimestep);
+}

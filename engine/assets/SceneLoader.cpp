@@ -1,0 +1,302 @@
+#include "engine/assets/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Codec.h"
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/World.h"
+
+Json parseJsonText(const std::string& text, const std::string& fileName) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        // nlohmann's text: "[json.exception.parse_error.101] parse error at line 1, column 25: syntax error
+        // while parsing value - unexpected '}'; ..."; keep only the part after the last " - ".
+        std::string what = e.what();
+        size_t dash = what.rfind(" - ");
+        if (dash != std::string::npos) what = what.substr(dash + 3);
+        throw LoadError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                        ": syntax error: " + what);
+    }
+}
+
+Json readJsonFile(const std::string& path, const std::string& shownName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(shownName + ": cannot be read");
+    std::stringstream s;
+    s << in.rdbuf();
+    return parseJsonText(s.str(), shownName);
+}
+
+namespace {
+
+void requireKeys(const Json& j, std::initializer_list<const char*> allowed, ReadContext& ctx) {
+    for (const auto& [key, v] : j.items()) {
+        bool ok = false;
+        for (const char* a : allowed)
+            ok = ok || key == a;
+        if (!ok) {
+            auto scope = ctx.key(key);
+            ctx.fail("unknown key");
+        }
+    }
+}
+
+// Resolves {"ref": id, "component": Type, "index": n} against the ids of the file.
+class FileRefs : public RefResolver {
+public:
+    FileRefs(const TypeRegistry& registry, std::map<std::string, SceneObject*>& ids)
+        : registry_(registry), ids_(ids) {}
+
+    Object* resolve(const Json& spec, const RefQuery& query, ReadContext& ctx) override {
+        if (spec.is_null()) return nullptr;
+        if (!spec.is_object() || !spec.contains("ref") || !spec["ref"].is_string())
+            ctx.expected("a reference {\"ref\": id}", spec);
+        for (const auto& [key, v] : spec.items())
+            if (key != "ref" && key != "component" && key != "index")
+                ctx.fail("unknown key '" + key + "' in reference");
+        std::string id = spec["ref"].get<std::string>();
+        auto it = ids_.find(id);
+        if (it == ids_.end()) ctx.fail("dangling reference: no object with id '" + id + "'");
+        SceneObject* obj = it->second;
+        if (query.wantsObject) {
+            if (spec.contains("component")) ctx.fail("a reference to an object takes no component");
+            return obj;
+        }
+        std::string wanted = query.typeName;
+        const TypeInfo* named = nullptr;
+        if (spec.contains("component")) {
+            if (!spec["component"].is_string()) ctx.expected("a component type name", spec["component"]);
+            wanted = spec["component"].get<std::string>();
+            named = registry_.find(wanted);
+            if (!named) ctx.fail("unknown component type '" + wanted + "' in reference");
+        }
+        int index = 0;
+        if (spec.contains("index")) {
+            if (!spec["index"].is_number_integer() || spec["index"].get<int>() < 0)
+                ctx.expected("a component index (0, 1, ...)", spec["index"]);
+            index = spec["index"].get<int>();
+        }
+        for (const auto& c : obj->components()) {
+            if (!query.accepts(c.get())) continue;
+            if (named && (!named->fromObject || !named->fromObject(c.get()))) continue;
+            if (index-- == 0) return c.get();
+        }
+        ctx.fail("object '" + id + "' has no component " + wanted +
+                 (spec.contains("index") ? " at index " + std::to_string(spec["index"].get<int>()) : ""));
+    }
+
+private:
+    const TypeRegistry& registry_;
+    std::map<std::string, SceneObject*>& ids_;
+};
+
+struct PendingComponent {
+    Component* component;
+    const TypeInfo* type;
+    const Json* json;
+};
+
+class Builder {
+public:
+    Builder(World& world, Scene& scene, ReadContext& ctx, const TypeRegistry& registry)
+        : world_(world), scene_(scene), ctx_(ctx), registry_(registry) {}
+
+    SceneObject* object(const Json& j, Transform* parent) {
+        if (!j.is_object()) ctx_.expected("an object", j);
+        requireKeys(j,
+                    {"id", "name", "active", "tag", "layer", "position", "rotation", "scale", "components",
+                     "children"},
+                    ctx_);
+        std::string name = "Object";
+        if (j.contains("name")) {
+            auto s = ctx_.key("name");
+            Codec<std::string>::read(j["name"], name, ctx_);
+        }
+        SceneObject* obj = scene_.createDormant(name, parent);
+        if (j.contains("id")) {
+            auto s = ctx_.key("id");
+            std::string id;
+            Codec<std::string>::read(j["id"], id, ctx_);
+            if (!ids.emplace(id, obj).second) ctx_.fail("id '" + id + "' is used twice");
+        }
+        if (j.contains("active")) {
+            auto s = ctx_.key("active");
+            bool active = true;
+            Codec<bool>::read(j["active"], active, ctx_);
+            obj->setActive(active);
+        }
+        if (j.contains("tag")) {
+            auto s = ctx_.key("tag");
+            std::string tag;
+            Codec<std::string>::read(j["tag"], tag, ctx_);
+            obj->setTag(tag);
+        }
+        if (j.contains("layer")) {
+            auto s = ctx_.key("layer");
+            const Json& l = j["layer"];
+            int layer = -1;
+            if (l.is_number_integer())
+                layer = l.get<int>();
+            else if (l.is_string())
+                layer = world_.project().layerFromName(l.get<std::string>());
+            else
+                ctx_.expected("a layer name or number", l);
+            if (layer < 0 || layer >= ProjectSettings::kLayerCount)
+                ctx_.fail("no layer " + describeJson(l) + " in content/project.json");
+            obj->setLayer(layer);
+        }
+        Transform& t = obj->transform();
+        if (j.contains("position")) {
+            auto s = ctx_.key("position");
+            Vec3 p;
+            Codec<Vec3>::read(j["position"], p, ctx_);
+            t.setLocalPosition(p);
+        }
+        if (j.contains("rotation")) {
+            auto s = ctx_.key("rotation");
+            Quat q;
+            Codec<Quat>::read(j["rotation"], q, ctx_);
+            t.setLocalRotation(q);
+        }
+        if (j.contains("scale")) {
+            auto s = ctx_.key("scale");
+            Vec3 sc;
+            Codec<Vec3>::read(j["scale"], sc, ctx_);
+            t.setLocalScale(sc);
+        }
+        if (j.contains("components")) {
+            auto s = ctx_.key("components");
+            const Json& list = j["components"];
+            if (!list.is_array()) ctx_.expected("an array of components", list);
+            for (size_t i = 0; i < list.size(); ++i) {
+                auto si = ctx_.index(i);
+                component(*obj, list[i]);
+            }
+        }
+        if (j.contains("children")) {
+            auto s = ctx_.key("children");
+            const Json& list = j["children"];
+            if (!list.is_array()) ctx_.expected("an array of objects", list);
+            for (size_t i = 0; i < list.size(); ++i) {
+                auto si = ctx_.index(i);
+                object(list[i], &t);
+            }
+        }
+        return obj;
+    }
+
+    void component(SceneObject& obj, const Json& j) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            ctx_.expected("a component {\"type\": name, ...fields}", j);
+        std::string type = j["type"].get<std::string>();
+        const TypeInfo* info = registry_.find(type);
+        if (type == "Transform")
+            ctx_.fail("every object has its transform: use position, rotation and scale");
+        if (!info || info->kind != TypeKind::Component) ctx_.fail("unknown component type '" + type + "'");
+        if (!info->create) ctx_.fail("component type '" + type + "' cannot be placed in a scene");
+        std::unique_ptr<Component> c = info->create();
+        c->setTypeName(info->name);
+        Component* raw = obj.addComponent(std::move(c));
+        pending.push_back({raw, info, &j});
+        for (const auto& [key, v] : j.items()) {
+            if (key == "type") continue;
+            if (!info->field(key)) {
+                auto s = ctx_.key(key);
+                ctx_.fail("unknown field of " + type);
+            }
+        }
+        pendingWhere.push_back(ctx_.pathParts());
+    }
+
+    std::map<std::string, SceneObject*> ids;
+    std::vector<PendingComponent> pending;
+    std::vector<std::vector<std::string>> pendingWhere;
+
+private:
+    World& world_;
+    Scene& scene_;
+    ReadContext& ctx_;
+    const TypeRegistry& registry_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::loadFile(const std::string& contentPath) {
+    ContentPaths* paths = world_.service<ContentPaths>();
+    if (!paths) throw LoadError(contentPath + ": no content folder installed");
+    std::string file = paths->existing(contentPath).string();
+    return loadJson(readJsonFile(file, contentPath), contentPath);
+}
+
+std::unique_ptr<Scene> SceneLoader::loadText(const std::string& text, const std::string& fileName) {
+    return loadJson(parseJsonText(text, fileName), fileName);
+}
+
+std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string& fileName) {
+    TypeRegistry* registry = world_.service<TypeRegistry>();
+    if (!registry) throw LoadError(fileName + ": no type registry installed");
+    std::string name = fileName;
+    if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+    auto scene = std::make_unique<Scene>(world_, name);
+
+    std::map<std::string, SceneObject*> ids;
+    FileRefs refs(*registry, ids);
+    ReadContext ctx(*registry, fileName, &refs, world_.service<AssetStore>());
+    if (!doc.is_object()) ctx.expected("a scene object {\"objects\": [...]}", doc);
+    requireKeys(doc, {"settings", "objects", "templates"}, ctx);
+
+    Builder build(world_, *scene, ctx, *registry);
+    std::vector<SceneObject*> roots, templates;
+    for (const char* section : {"objects", "templates"}) {
+        if (!doc.contains(section)) continue;
+        auto s = ctx.key(section);
+        const Json& list = doc[section];
+        if (!list.is_array()) ctx.expected("an array of objects", list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto si = ctx.index(i);
+            SceneObject* obj = build.object(list[i], nullptr);
+            (std::string(section) == "objects" ? roots : templates).push_back(obj);
+        }
+    }
+    ids = build.ids;
+
+    // Fields go in once every object exists, so references may point anywhere in the file.
+    for (size_t i = 0; i < build.pending.size(); ++i) {
+        const PendingComponent& p = build.pending[i];
+        ReadContext fieldCtx(*registry, fileName, &refs, world_.service<AssetStore>());
+        fieldCtx.setPathParts(build.pendingWhere[i]);
+        void* target = p.type->fromObject(p.component);
+        for (const auto& [key, v] : p.json->items()) {
+            if (key == "type") continue;
+            auto s = fieldCtx.key(key);
+            p.type->field(key)->read(target, v, fieldCtx);
+        }
+    }
+    if (doc.contains("settings")) {
+        auto s = ctx.key("settings");
+        if (!doc["settings"].is_object()) ctx.expected("an object", doc["settings"]);
+        scene->settingsJson = doc["settings"].dump();
+    }
+    for (SceneObject* t : templates)
+        scene->addTemplate(*t);
+    for (SceneObject* r : roots)
+        scene->makeLive(*r);
+    return scene;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/TypeInfo.h"
+#include "engine/core/Reflection.h"
+
+template <class T>
+class TypeBuilder;
+class World;
+
+// Every registered type of this run: components, records, enums, assets, run-wide statics.
+// Installed in the world as its reflection (methods by name, instantiate).
+class TypeRegistry : public Reflection {
+public:
+    explicit TypeRegistry(World& world);
+    ~TypeRegistry() override;
+
+    World& world() const { return world_; }
+
+    // Registration; defined in TypeBuilder.h. Components and records call T::describe(builder).
+    template <class T>
+    TypeInfo& component(std::string name);
+    template <class T>
+    TypeInfo& record(std::string name);
+    template <class E>
+    TypeInfo& enumeration(std::string name, std::vector<std::pair<std::string, E>> members);
+    template <class A>
+    TypeInfo& asset(std::string name, AssetLoaderFn loader);
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    // The registered type of a component (its most derived registered class).
+    const TypeInfo* typeOf(const Object& object) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+    // The registered name for a C++ type, or fallback when it is not registered.
+    std::string nameOf(std::type_index type, std::string_view fallback) const;
+
+    void addStatic(StaticInfo info, std::function<void()> reset);
+    const StaticInfo* findStatic(std::string_view name) const;
+    const std::vector<StaticInfo>& statics() const { return statics_; }
+
+    // Reflection.
+    bool hasMethod(const Component& target, std::string_view method) const override;
+    bool callMethod(Component& target, std::string_view method, const MethodArg& arg) override;
+    SceneObject* instantiate(const SceneObject& original, Transform* parent) override;
+
+    TypeInfo& add(std::unique_ptr<TypeInfo> info);
+
+private:
+    World& world_;
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+    std::vector<StaticInfo> statics_;
+};

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "TestTypes.h"
+#include "engine/assets/SceneInspector.h"
+#include "engine/assets/SceneLoader.h"
+
+std::vector<std::string>* Recorder::calls = nullptr;
+float Spawner::shared = 2.5f;
+
+namespace {
+
+const char* kScene = R"({
+  "settings": { "ambientIntensity": 0.5 },
+  "objects": [
+    { "id": "root", "name": "Root", "layer": "Room", "tag": "Ceiling", "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "components": [
+        { "type": "Spawner", "Template": { "ref": "orb" }, "Anchor": { "ref": "anchor" },
+          "recorder": { "ref": "anchor", "component": "Recorder", "index": 1 }, "text": "text/calm.txt",
+          "points": [ { "ref": "anchor" }, { "ref": "root" } ], "rate": 2, "count": 7, "flag": true,
+          "label": "spawn", "offset": [1, 0, 0], "tint": [1, 0, 0], "mood": "Busy",
+          "settings": { "speed": 4, "words": ["lam", "vam"] }, "mask": ["Room", 9],
+          "Said": [ { "target": { "ref": "root", "component": "Spawner" }, "method": "hear" } ] } ],
+      "children": [
+        { "id": "anchor", "name": "Anchor", "active": false,
+          "components": [ { "type": "Recorder", "label": "one" }, { "type": "Recorder", "label": "two" } ] } ] } ],
+  "templates": [
+    { "id": "orb", "name": "Orb", "children": [ { "id": "glow", "name": "Glow" } ],
+      "components": [ { "type": "Spawner", "Anchor": { "ref": "glow" }, "Template": { "ref": "root" } } ] } ] })";
+
+TEST(SceneFile, FieldsReferencesAndTemplates) {
+    AssetWorld w;
+    Scene& scene = w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(kScene, "scenes/test.json"));
+    SceneObject* root = scene.find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* s = root->getComponent<Spawner>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(root->layer(), 8);
+    EXPECT_EQ(root->tag(), "Ceiling");
+    EXPECT_EQ(s->Anchor.get(), &scene.find("Root/Anchor")->transform());
+    EXPECT_EQ(s->recorder->label, "two");
+    EXPECT_EQ(s->text->text, "a calm text\n");
+    ASSERT_EQ(s->points.size(), 2u);
+    EXPECT_EQ(s->points[1].get(), &root->transform());
+    EXPECT_FLOAT_EQ(s->rate, 2.0f);
+    EXPECT_EQ(s->count, 7);
+    EXPECT_EQ(s->mood, Mood::Busy);
+    EXPECT_EQ(s->settings.words, (std::vector<std::string>{"lam", "vam"}));
+    EXPECT_EQ(s->tint, Color(1, 0, 0, 1));
+    EXPECT_TRUE(s->mask.contains(8) && s->mask.contains(9) && !s->mask.contains(0));
+    EXPECT_NEAR(root->transform().forward().x, 1.0f, 1e-5f);
+    // Templates are referenced but not live: no moments, not found by lookups.
+    ASSERT_TRUE(s->Template);
+    EXPECT_FALSE(s->Template->isLive());
+    EXPECT_EQ(scene.find("Orb"), nullptr);
+    // The bound event calls the method by name.
+    s->Said.invoke("lamb");
+    EXPECT_EQ(s->heard, std::vector<std::string>{"lamb"});
+    EXPECT_NE(inspectScene(scene, w.registry).find("label = \"spawn\""), std::string::npos);
+}
+
+TEST(SceneFile, InstantiateRemapsReferencesInsideTheCopy) {
+    AssetWorld w;
+    Scene& scene = w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(kScene, "scenes/test.json"));
+    auto* original = scene.find("Root")->getComponent<Spawner>();
+    SceneObject* copy = w.world.reflection()->instantiate(*original->Template, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    auto* s = copy->getComponent<Spawner>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Anchor.get(), &copy->transform().child(0)->transform());  // inside: the copy's child
+    EXPECT_EQ(s->Template.get(), scene.find("Root"));                      // outside: kept
+    SceneObject* second = w.world.reflection()->instantiate(*scene.find("Root"), nullptr);
+    auto* s2 = second->getComponent<Spawner>();
+    EXPECT_EQ(s2->Said.listeners[0].target.get(), s2);  // a listener on itself follows the copy
+    EXPECT_EQ(s2->settings.speed, 4.0f);
+    EXPECT_EQ(s2->recorder->label, "two");
+    EXPECT_NE(s2->recorder.get(), original->recorder.get());
+}
+
+TEST(SceneFile, MessagesAddressedByObjectAndMethodName) {
+    AssetWorld w;
+    Scene& scene = w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(kScene, "scenes/test.json"));
+    auto* s = scene.find("Root")->getComponent<Spawner>();
+    EXPECT_TRUE(w.world.scenes().sendMessage("Root", "hear", std::string("om")));
+    EXPECT_FALSE(w.world.scenes().sendMessage("Nobody", "hear", std::string("om")));
+    w.world.scenes().postMessage("Root", "poke", {});
+    EXPECT_EQ(s->heard.size(), 1u);
+    w.world.step();
+    EXPECT_EQ(s->heard, (std::vector<std::string>{"om", "poked"}));
+}
+
+TEST(SceneFile, StaticsResetWithEachWorld) {
+    {
+        AssetWorld w;
+        EXPECT_FLOAT_EQ(Spawner::shared, 2.5f);
+        Spawner::shared = 9.0f;
+    }
+    AssetWorld w;
+    EXPECT_FLOAT_EQ(Spawner::shared, 2.5f);
+    EXPECT_NE(w.registry.findStatic("Spawner::shared"), nullptr);
+}
+
+TEST(SceneFile, LoadByBuildIndexReplacesTheWholeSceneAtTheEndOfTheFrame) {
+    std::vector<std::string> calls;
+    Recorder::calls = &calls;
+    {
+        AssetWorld w;
+        w.world.scenes().loadNow(0);
+        Ref<SceneObject> first(w.world.scenes().activeScene()->find("First"));
+        w.world.scenes().loadScene(1);
+        EXPECT_TRUE(first);
+        w.world.step();
+        EXPECT_FALSE(first);
+        EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+        EXPECT_NE(w.world.scenes().activeScene()->find("Second"), nullptr);
+        w.world.scenes().loadScene(5);
+        w.world.step();  // a bad index is logged and the scene stays
+        EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+    }
+    Recorder::calls = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{"first.awake", "first.onDestroy", "second.awake",
+                                               "second.onDestroy"}));
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadScene : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadScene, IsRefusedWithFileFieldAndExpectation) {
+    AssetWorld w;
+    try {
+        SceneLoader(w.world).loadText(GetParam().text, "scenes/bad.json");
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScene,
+    ::testing::Values(
+        BadFile{"syntax", "{ \"objects\": [ {\"name\": } ] }",
+                "scenes/bad.json:1:25: syntax error: unexpected '}'; expected '[', '{', or a literal"},
+        BadFile{"unknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+                "scenes/bad.json: objects[0].components[0]: unknown component type 'Nope'"},
+        BadFile{"unknownField", R"({"objects": [{"components": [{"type": "Spawner", "speed": 1}]}]})",
+                "scenes/bad.json: objects[0].components[0].speed: unknown field of Spawner"},
+        BadFile{"wrongValueType", R"({"objects": [{"components": [{"type": "Spawner", "rate": "fast"}]}]})",
+                "scenes/bad.json: objects[0].components[0].rate: expected a number, got string \"fast\""},
+        BadFile{
+            "wrongEnumMember", R"({"objects": [{"components": [{"type": "Spawner", "mood": "Sad"}]}]})",
+            "scenes/bad.json: objects[0].components[0].mood: expected one of Calm, Busy, got string \"Sad\""},
+        BadFile{
+            "recordField",
+            R"({"objects": [{"components": [{"type": "Spawner", "settings": {"words": [1]}}]}]})",
+            "scenes/bad.json: objects[0].components[0].settings.words[0]: expected a string, got number 1"},
+        BadFile{
+            "dangling", R"({"objects": [{"components": [{"type": "Spawner", "Anchor": {"ref": "x"}}]}]})",
+            "scenes/bad.json: objects[0].components[0].Anchor: dangling reference: no object with id 'x'"},
+        BadFile{
+            "missingComponent",
+            R"({"objects": [{"id": "a", "components": [{"type": "Spawner", "recorder": {"ref": "a"}}]}]})",
+            "scenes/bad.json: objects[0].components[0].recorder: object 'a' has no component Recorder"},
+        BadFile{
+            "assetOutside",
+            R"({"objects": [{"components": [{"type": "Spawner", "text": "../secret.txt"}]}]})",
+            "scenes/bad.json: objects[0].components[0].text: content path '../secret.txt' leaves the content "
+            "folder"},
+        BadFile{
+            "assetAbsolute", R"({"objects": [{"components": [{"type": "Spawner", "text": "/etc/passwd"}]}]})",
+            "scenes/bad.json: objects[0].components[0].text: content path '/etc/passwd' must be relative to "
+            "the content folder"},
+        BadFile{"assetMissing",
+                R"({"objects": [{"components": [{"type": "Spawner", "text": "text/none.txt"}]}]})",
+                "scenes/bad.json: objects[0].components[0].text: content file 'text/none.txt' not found"},
+        BadFile{"eventMethod",
+                R"({"objects": [{"id": "a", "components": [{"type": "Spawner",
+                    "Said": [{"target": {"ref": "a", "component": "Spawner"}, "method": "shout"}]}]}]})",
+                "scenes/bad.json: objects[0].components[0].Said[0].method: no method 'shout' on Spawner"},
+        BadFile{"eventWithoutComponent",
+                R"({"objects": [{"id": "a", "components": [{"type": "Spawner",
+                    "Said": [{"target": {"ref": "a"}, "method": "shout"}]}]}]})",
+                "scenes/bad.json: objects[0].components[0].Said[0].target: object 'a' has no component with "
+                "method "
+                "'shout'"},
+        BadFile{"unknownLayer", R"({"objects": [{"layer": "Sky"}]})",
+                "scenes/bad.json: objects[0].layer: no layer string \"Sky\" in content/project.json"},
+        BadFile{"duplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+                "scenes/bad.json: objects[1].id: id 'a' is used twice"},
+        BadFile{"unknownObjectKey", R"({"objects": [{"colour": 1}]})",
+                "scenes/bad.json: objects[0].colour: unknown key"},
+        BadFile{"transformComponent", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
+                "scenes/bad.json: objects[0].components[0]: every object has its transform: use position, "
+                "rotation and scale"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
