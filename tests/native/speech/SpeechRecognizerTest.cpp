@@ -64,19 +64,31 @@ const std::string& goForwardGrammar() {
     return text;
 }
 
+struct Heard {
+    std::string phrase;
+    std::size_t atByte;  // end of the block after which it was returned
+};
+
 // Feeds PCM as the back end does, in blocks of at most 2500 samples, polling after each successful block,
 // then a second of silence so that the last utterance ends. Returns the phrases in the order reported.
-std::vector<std::string> listen(void* sr, const std::vector<uint8_t>& pcm, std::size_t block = 5000) {
+std::vector<Heard> listenAt(void* sr, const std::vector<uint8_t>& pcm, std::size_t block = 5000) {
     std::vector<uint8_t> audio = pcm;
     audio.resize(audio.size() + 32000, 0);
-    std::vector<std::string> heard;
+    std::vector<Heard> heard;
     for (std::size_t at = 0; at < audio.size(); at += block) {
         const auto length = static_cast<int32_t>(std::min(block, audio.size() - at));
         EXPECT_NE(readMicBuffer(sr, audio.data() + at, length), 0) << "block at byte " << at;
-        if (const char* text = getRecognitionResult(sr); text && *text) heard.emplace_back(text);
+        if (const char* text = getRecognitionResult(sr); text && *text) heard.push_back({text, at + length});
     }
     EXPECT_EQ(getRecognitionResult(sr), nullptr) << "every phrase is returned once";
     return heard;
+}
+
+std::vector<std::string> listen(void* sr, const std::vector<uint8_t>& pcm, std::size_t block = 5000) {
+    std::vector<std::string> phrases;
+    for (auto& h : listenAt(sr, pcm, block))
+        phrases.push_back(h.phrase);
+    return phrases;
 }
 
 using Phrases = std::vector<std::string>;
@@ -122,7 +134,11 @@ TEST_F(SpeechRecognizerTest, RecognisesTheGrammarPhraseOnce) {
 TEST_F(SpeechRecognizerTest, SpotsTheWakePhraseAsSoonAsItIsSaid) {
     initialize({{"main", goForwardGrammar()}}, "forward");
     ASSERT_NE(startListeningMic(sr_), 0);
-    EXPECT_EQ(listen(sr_, goForward()), Phrases{"forward"});
+    const auto heard = listenAt(sr_, goForward(), 640);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].phrase, "forward");
+    // "forward" ends about 1.3 s in, the speech at 2.4 s (76800 bytes): reported before the speech ends.
+    EXPECT_LT(heard[0].atByte, 64000u);
 }
 
 TEST_F(SpeechRecognizerTest, SwitchesBetweenWakePhraseAndGrammar) {
@@ -358,8 +374,16 @@ TEST_F(SpeechRecognizerTest, LogFileGoesToTheStateFolder) {
         {"relative/state", root / "home" / ".local" / "state" / "stillroom" / "SpeechRecognizer.log"},
         {nullptr, root / "home" / ".local" / "state" / "stillroom" / "SpeechRecognizer.log"},
     };
-    const char* savedHome = getenv("HOME");
-    const std::string oldHome = savedHome ? savedHome : "";
+    // Puts an environment variable back as it was when the test ends.
+    struct Restore {
+        explicit Restore(const char* name)
+            : name(name), had(getenv(name) != nullptr), value(had ? getenv(name) : "") {}
+        ~Restore() { had ? setenv(name, value.c_str(), 1) : unsetenv(name); }
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    const Restore restoreHome("HOME"), restoreState("XDG_STATE_HOME");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xdgStateHome ? c.xdgStateHome : "(unset)");
         setenv("HOME", home.c_str(), 1);
@@ -380,8 +404,6 @@ TEST_F(SpeechRecognizerTest, LogFileGoesToTheStateFolder) {
         EXPECT_FALSE(fs::exists("relative"));
         fs::remove_all(root);
     }
-    setenv("HOME", oldHome.c_str(), 1);
-    unsetenv("XDG_STATE_HOME");
 }
 
 // Receivers hear results, log lines and errors, and may call the library from inside.
