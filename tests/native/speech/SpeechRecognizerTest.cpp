@@ -244,6 +244,12 @@ TEST_F(SpeechRecognizerTest, BadInputFailsAndTheNextValidCallWorks) {
          [](void* sr) {
              return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = (go | ;");
          }},
+        {"JSGF with a stray statement", Listening,
+         [](void* sr) {
+             return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; stray words; public <a> = go;");
+         }},
+        {"JSGF with trailing text", Listening,
+         [](void* sr) { return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = go; go"); }},
         {"text that is not JSGF", Listening,
          [](void* sr) { return addGrammarString(sr, "main", "go forward"); }},
         {"JSGF without a public rule", Listening,
@@ -347,6 +353,7 @@ TEST_F(SpeechRecognizerTest, DecoderLogIsSilentUnlessSwitchedOn) {
     testing::internal::CaptureStdout();
     initialize({{"main", goForwardGrammar()}});
     addGrammarString(sr_, "junk", "junk that is no grammar");
+    addGrammarString(sr_, "junk", "#JSGF V1.0; grammar g; junk between statements; public <a> = go;");
     addWordIntoDictionary(sr_, "home", "HH QQ M");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
