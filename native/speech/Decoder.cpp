@@ -54,7 +54,7 @@ bool hasJsgfOutline(std::string_view text) {
             }
             continue;
         }
-        if (end == std::string_view::npos) break;  // a comment running to the end
+        if (end == std::string_view::npos) return false;  // the lexer needs comments closed, even "//" ones
         i = end;
     }
     return statements > 0 && atStart;

@@ -354,6 +354,8 @@ TEST_F(SpeechRecognizerTest, DecoderLogIsSilentUnlessSwitchedOn) {
     initialize({{"main", goForwardGrammar()}});
     addGrammarString(sr_, "junk", "junk that is no grammar");
     addGrammarString(sr_, "junk", "#JSGF V1.0; grammar g; junk between statements; public <a> = go;");
+    addGrammarString(sr_, "junk",
+                     "#JSGF V1.0; grammar g; public <a> = go; // a comment without its line end");
     addWordIntoDictionary(sr_, "home", "HH QQ M");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
