@@ -13,9 +13,16 @@ TypeRegistry& installAssets(World& world, const std::filesystem::path& contentRo
     world.addService(std::make_unique<AssetStore>(world));
     world.scenes().setLoader(
         [](World& w, const std::string& path, int) { return SceneLoader(w).loadFile(path); });
-    registry
-        .add(std::make_unique<TypeInfo>("Transform", TypeKind::Component, std::type_index(typeid(Transform))))
-        .fromObject = [](Object* o) -> void* { return dynamic_cast<Transform*>(o); };
+    // Every object has its transform: it is not placed as a component, but sessions read and write its pose.
+    TypeInfo& transform = registry.add(
+        std::make_unique<TypeInfo>("Transform", TypeKind::Component, std::type_index(typeid(Transform))));
+    transform.fromObject = [](Object* o) -> void* { return dynamic_cast<Transform*>(o); };
+    TypeBuilder<Transform>(registry, transform)
+        .property("position", &Transform::position, &Transform::setPosition)
+        .property("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles)
+        .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
+        .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
+        .property("localScale", &Transform::localScale, &Transform::setLocalScale);
     return registry;
 }
 

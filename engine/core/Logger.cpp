@@ -30,9 +30,12 @@ int MemoryLogSink::count(std::string_view text) const {
 }
 
 void Logger::write(LogLevel level, std::string_view text) {
-    if (!enabled_ || sinks_.empty()) return;
-    LogLine line{level, std::string(text), now_ ? *now_ : 0.0};
-    for (LogSink* sink : sinks_)
+    if (observers_.empty() && (!enabled_ || sinks_.empty())) return;
+    LogLine line{level, std::string(text), now_ ? *now_ : 0.0, !enabled_};
+    if (enabled_)
+        for (LogSink* sink : sinks_)
+            sink->write(line);
+    for (LogSink* sink : observers_)
         sink->write(line);
 }
 
@@ -42,4 +45,12 @@ void Logger::addSink(LogSink* sink) {
 
 void Logger::removeSink(LogSink* sink) {
     std::erase(sinks_, sink);
+}
+
+void Logger::addObserver(LogSink* sink) {
+    if (std::find(observers_.begin(), observers_.end(), sink) == observers_.end()) observers_.push_back(sink);
+}
+
+void Logger::removeObserver(LogSink* sink) {
+    std::erase(observers_, sink);
 }

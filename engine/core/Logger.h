@@ -12,7 +12,8 @@ const char* logLevelName(LogLevel level);
 struct LogLine {
     LogLevel level = LogLevel::Info;
     std::string text;
-    double time = 0.0;  // seconds since the run began
+    double time = 0.0;     // seconds since the run began
+    bool dropped = false;  // written while the log was switched off (only observers see it)
 };
 
 class LogSink {
@@ -51,6 +52,10 @@ public:
     // Sinks are not owned; a sink must be removed before it goes away.
     void addSink(LogSink* sink);
     void removeSink(LogSink* sink);
+    // An observer also sees the lines written while the log is off, marked as dropped (the session
+    // timeline shows what the components tried to log).
+    void addObserver(LogSink* sink);
+    void removeObserver(LogSink* sink);
 
     // The clock the lines are stamped with (seconds since the run began).
     void setClock(const double* now) { now_ = now; }
@@ -58,5 +63,6 @@ public:
 private:
     bool enabled_ = true;
     std::vector<LogSink*> sinks_;
+    std::vector<LogSink*> observers_;
     const double* now_ = nullptr;
 };

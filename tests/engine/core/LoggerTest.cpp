@@ -15,3 +15,15 @@ TEST(Logger, SwitchDropsLinesBeforeTheSinks) {
     EXPECT_EQ(sink.lines[1].level, LogLevel::Warning);
     EXPECT_FALSE(sink.contains("two"));
 }
+
+TEST(Logger, ObserversSeeDroppedLinesMarked) {
+    Logger log;
+    MemoryLogSink sink, observer;
+    log.addSink(&sink);
+    log.addObserver(&observer);
+    log.setEnabled(false);
+    log.info("quiet");
+    EXPECT_TRUE(sink.lines.empty());
+    ASSERT_EQ(observer.lines.size(), 1u);
+    EXPECT_TRUE(observer.lines[0].dropped);
+}

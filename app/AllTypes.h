@@ -1,0 +1,6 @@
+#pragma once
+
+class TypeRegistry;
+
+// Registers every component, record, enum and asset type of the program.
+void registerAllTypes(TypeRegistry& registry);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
+// Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
+class SessionRunner {
+public:
+    SessionRunner(std::filesystem::path contentRoot, std::ostream& out, std::ostream& err)
+        : contentRoot_(std::move(contentRoot)), out_(out), err_(err) {}
+
+    int run(const std::string& sessionFile);
+    // Shows progress on err when a run takes longer than a few seconds of wall time.
+    void setProgress(bool on) { progress_ = on; }
+
+private:
+    std::filesystem::path contentRoot_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool progress_ = true;
+};

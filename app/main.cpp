@@ -1,0 +1,134 @@
+// stillroom: runs sessions headless, inspects scenes, lists the registered types.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AllTypes.h"
+#include "app/SessionRunner.h"
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/EngineAssets.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneInspector.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: stillroom [--content DIR] COMMAND ...\n"
+    "  run SESSION     run a session file headless and print its timeline and expectations\n"
+    "  inspect SCENE   print a scene's object tree with components and field values\n"
+    "  types           list the registered types with their fields\n"
+    "Each command takes --help.\n";
+
+const char* kRunHelp =
+    "usage: stillroom run SESSION\n"
+    "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
+    "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
+    "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
+
+const char* kInspectHelp =
+    "usage: stillroom inspect SCENE\n"
+    "SCENE is a content path (scenes/orb.json) or a file under the content folder "
+    "(content/scenes/orb.json).\n"
+    "Prints the object tree with every component and its field values. Exit code 2 for a bad scene file.\n";
+
+const char* kTypesHelp =
+    "usage: stillroom types\n"
+    "Lists every registered component, record, enum and asset type with its fields, methods and statics.\n";
+
+bool wantsHelp(const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+// A scene argument may be a content path or a path to a file inside the content folder.
+std::string contentPathOf(const std::string& arg, const std::filesystem::path& root) {
+    std::error_code ec;
+    std::filesystem::path file(arg);
+    if (std::filesystem::exists(file, ec)) {
+        auto abs = std::filesystem::weakly_canonical(file, ec);
+        auto base = std::filesystem::weakly_canonical(root, ec);
+        auto rel = abs.lexically_relative(base);
+        if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    }
+    return arg;
+}
+
+int inspect(const std::filesystem::path& root, const std::string& arg) {
+    World world;
+    try {
+        TypeRegistry& registry = installAssets(world, root);
+        registerAllTypes(registry);
+        loadProject(world);
+        auto scene = SceneLoader(world).loadFile(contentPathOf(arg, root));
+        std::cout << inspectScene(*scene, registry);
+        return 0;
+    } catch (const LoadError& e) {
+        std::cerr << "stillroom: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+int types() {
+    World world;
+    TypeRegistry& registry = installAssets(world, ".");
+    registerAllTypes(registry);
+    const char* kinds[] = {"component", "record", "enum", "asset"};
+    for (const auto& t : registry.types()) {
+        std::cout << t->name << " (" << kinds[static_cast<int>(t->kind)] << ")\n";
+        for (const auto& f : t->fields)
+            std::cout << "  " << f.name << ": " << f.typeName(registry) << "\n";
+        for (const auto& m : t->methods)
+            std::cout << "  " << m.name << "(" << m.argType << ")\n";
+        for (const auto& [name, value] : t->enumMembers)
+            std::cout << "  " << name << " = " << value << "\n";
+    }
+    if (!registry.statics().empty()) std::cout << "statics\n";
+    for (const auto& s : registry.statics())
+        std::cout << "  " << s.name << ": " << s.typeName(registry) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path content = STILLROOM_CONTENT_DIR;
+    if (args.size() >= 2 && args[0] == "--content") {
+        content = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    std::string command = args[0];
+    args.erase(args.begin());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::cerr << "stillroom: content folder '" << content.string() << "' not found\n";
+        return 2;
+    }
+    if (command == "run") {
+        if (wantsHelp(args)) return std::cout << kRunHelp, 0;
+        if (args.size() != 1) return std::cerr << kRunHelp, 2;
+        SessionRunner runner(content, std::cout, std::cerr);
+        return runner.run(args[0]);
+    }
+    if (command == "inspect") {
+        if (wantsHelp(args)) return std::cout << kInspectHelp, 0;
+        if (args.size() != 1) return std::cerr << kInspectHelp, 2;
+        return inspect(content, args[0]);
+    }
+    if (command == "types") {
+        if (wantsHelp(args)) return std::cout << kTypesHelp, 0;
+        if (!args.empty()) return std::cerr << kTypesHelp, 2;
+        return types();
+    }
+    std::cerr << "stillroom: unknown command '" << command << "'\n" << kUsage;
+    return 2;
+}
