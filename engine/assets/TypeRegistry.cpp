@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -149,7 +150,8 @@ SceneObject* TypeRegistry::instantiate(const SceneObject& original, Transform* p
 
     WriteContext out{*this, &refs};
     for (const auto& p : pairs) {
-        ReadContext in(*this, "copy of " + original.name(), &refs, nullptr);
+        // Asset references are written as their paths; the store hands back the asset already loaded.
+        ReadContext in(*this, "copy of " + original.name(), &refs, world_.service<AssetStore>());
         const void* from = p.type->fromObject(const_cast<Component*>(p.original));
         void* to = p.type->fromObject(p.copy);
         for (const FieldInfo& f : p.type->fields) {

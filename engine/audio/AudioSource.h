@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/assets/TypeBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+// Plays a clip. Headless for now: it keeps its state and its play position, which advances with the
+// frame clock from the frame after play(); a clip that does not loop stops at its end, a looping one
+// wraps. Disabling the source (or its object) stops it; enabling it plays when playOnAwake is set.
+class AudioSource : public Behaviour {
+public:
+    Ref<AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+
+    // Plays the clip from its start (again, when already playing).
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+    // Play position in seconds and in frames of the clip.
+    double time() const { return position_; }
+    int timeSamples() const;
+
+    static void describe(TypeBuilder<AudioSource>& t) {
+        t.field("clip", &AudioSource::clip)
+            .field("volume", &AudioSource::volume)
+            .field("loop", &AudioSource::loop)
+            .field("playOnAwake", &AudioSource::playOnAwake)
+            .method("Play", &AudioSource::play)
+            .method("Stop", &AudioSource::stop);
+    }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void lateUpdate() override;
+
+private:
+    double position_ = 0.0;
+    long long startedFrame_ = -1;
+    bool playing_ = false;
+};

@@ -1,0 +1,133 @@
+#include "engine/render/Material.h"
+
+#include "engine/assets/CodecContext.h"
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/LoadError.h"
+
+namespace {
+const std::string kNoTexture;
+
+bool numbers(const Json& j, size_t minCount, size_t maxCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+    for (const auto& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+Vec2 readVec2(const Json& j, ReadContext& ctx) {
+    if (!numbers(j, 2, 2)) ctx.expected("an array of 2 numbers", j);
+    return Vec2(j[0].get<float>(), j[1].get<float>());
+}
+
+std::string readTexturePath(const Json& j, ReadContext& ctx, const ContentPaths* paths) {
+    if (j.is_null()) return {};
+    if (!j.is_string()) ctx.expected("a texture path under content/", j);
+    std::string path = j.get<std::string>();
+    if (paths) {
+        try {
+            paths->existing(path);
+        } catch (const LoadError& e) {
+            ctx.fail(e.what());
+        }
+    }
+    return path;
+}
+}  // namespace
+
+float Material::getFloat(std::string_view property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+Vec4 Material::getVector(std::string_view property) const {
+    auto it = vectors_.find(property);
+    return it == vectors_.end() ? Vec4(0.0f) : it->second;
+}
+
+const std::string& Material::getTexture(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? kNoTexture : it->second.path;
+}
+
+void Material::setTexture(std::string_view property, std::string path) {
+    textures_[std::string(property)].path = std::move(path);
+}
+
+Vec2 Material::getTextureScale(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? Vec2(1.0f) : it->second.scale;
+}
+
+void Material::setTextureScale(std::string_view property, Vec2 scale) {
+    textures_[std::string(property)].scale = scale;
+}
+
+Vec2 Material::getTextureOffset(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? Vec2(0.0f) : it->second.offset;
+}
+
+void Material::setTextureOffset(std::string_view property, Vec2 offset) {
+    textures_[std::string(property)].offset = offset;
+}
+
+std::unique_ptr<Material> Material::clone() const {
+    auto copy = std::make_unique<Material>();
+    copy->shader = shader;
+    copy->name = (name.empty() ? std::string("Material") : name) + " (Instance)";
+    copy->floats_ = floats_;
+    copy->vectors_ = vectors_;
+    copy->textures_ = textures_;
+    return copy;
+}
+
+std::unique_ptr<Material> Material::fromJson(const Json& doc, ReadContext& ctx, const ContentPaths* paths) {
+    if (!doc.is_object()) ctx.expected("an object {\"shader\": name, \"properties\": {...}}", doc);
+    auto m = std::make_unique<Material>();
+    bool hasShader = false;
+    for (const auto& [key, value] : doc.items()) {
+        auto scope = ctx.key(key);
+        if (key == "shader") {
+            if (!value.is_string() || value.get<std::string>().empty()) ctx.expected("a shader name", value);
+            m->shader = value.get<std::string>();
+            hasShader = true;
+        } else if (key == "properties") {
+            if (!value.is_object()) ctx.expected("an object of property name to value", value);
+            for (const auto& [prop, v] : value.items()) {
+                auto ps = ctx.key(prop);
+                if (v.is_number()) {
+                    m->setFloat(prop, v.get<float>());
+                } else if (v.is_array()) {
+                    if (!numbers(v, 3, 4)) ctx.expected("a vector or colour of 3 or 4 numbers", v);
+                    Vec4 out(0.0f, 0.0f, 0.0f, 1.0f);
+                    for (size_t i = 0; i < v.size(); ++i)
+                        out[static_cast<glm::length_t>(i)] = v[i].get<float>();
+                    m->setVector(prop, out);
+                } else if (v.is_string() || v.is_null()) {
+                    m->setTexture(prop, readTexturePath(v, ctx, paths));
+                } else if (v.is_object()) {
+                    Texture t;
+                    for (const auto& [tk, tv] : v.items()) {
+                        auto ts = ctx.key(tk);
+                        if (tk == "texture")
+                            t.path = readTexturePath(tv, ctx, paths);
+                        else if (tk == "scale")
+                            t.scale = readVec2(tv, ctx);
+                        else if (tk == "offset")
+                            t.offset = readVec2(tv, ctx);
+                        else
+                            ctx.fail("unknown key of a texture property (texture, scale, offset)");
+                    }
+                    m->textures_[prop] = t;
+                } else {
+                    ctx.expected("a number, a vector, a texture path or {\"texture\", \"scale\", \"offset\"}",
+                                 v);
+                }
+            }
+        } else {
+            ctx.fail("unknown key of a material (shader, properties)");
+        }
+    }
+    if (!hasShader) ctx.fail("a material needs \"shader\"");
+    return m;
+}

@@ -1,0 +1,116 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystemRenderer.h"
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+    t.field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("simulationSpace", &ParticleSystem::simulationSpace)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("shapeRadius", &ParticleSystem::shapeRadius)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .property("material", &ParticleSystem::material, &ParticleSystem::setMaterial)
+        .method("Play", &ParticleSystem::play)
+        .method("Stop", &ParticleSystem::stop)
+        .method("Clear", &ParticleSystem::clear);
+}
+
+ParticleSystemRenderer& ParticleSystem::renderer() {
+    if (auto* r = gameObject().findComponent<ParticleSystemRenderer>()) return *r;
+    auto* r = gameObject().addComponent<ParticleSystemRenderer>();
+    r->setTypeName("ParticleSystemRenderer");
+    return *r;
+}
+
+Ref<Material> ParticleSystem::material() const {
+    auto* r = gameObject().findComponent<ParticleSystemRenderer>();
+    return r ? r->materialAsset() : Ref<Material>();
+}
+
+void ParticleSystem::setMaterial(Ref<Material> material) {
+    renderer().setSharedMaterial(material);
+}
+
+void ParticleSystem::awake() {
+    renderer();
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::play() {
+    playing_ = true;
+}
+
+void ParticleSystem::stop() {
+    playing_ = false;
+    emitDebt_ = 0.0f;
+}
+
+void ParticleSystem::clear() {
+    particles_.clear();
+}
+
+void ParticleSystem::emit(int count) {
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i)
+        emitOne();
+}
+
+void ParticleSystem::emitOne() {
+    Random& rng = random();
+    // A direction, and a radius that spreads the births evenly through the sphere's volume.
+    Vec3 dir = rng.onUnitSphere();
+    float r = shapeRadius * std::cbrt(rng.value());
+    Particle p;
+    p.position = dir * r;
+    p.velocity = dir * startSpeed;
+    if (simulationSpace == ParticleSystemSimulationSpace::World) {
+        p.position = transform().transformPoint(p.position);
+        p.velocity = transform().transformDirection(p.velocity);
+    }
+    p.startLifetime = startLifetime;
+    p.remainingLifetime = startLifetime;
+    p.startSize = startSize;
+    p.startColor = startColor;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::simulate(float dt) {
+    for (Particle& p : particles_) {
+        p.remainingLifetime -= dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+    if (!playing_ || emissionRate <= 0.0f || startLifetime <= 0.0f) return;
+    emitDebt_ += emissionRate * dt;
+    int due = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(due);
+    emit(due);
+}
+
+void ParticleSystem::lateUpdate() {
+    simulate(time().deltaTime());
+}
+
+int ParticleSystem::getParticles(std::span<Particle> out) const {
+    size_t n = std::min(out.size(), particles_.size());
+    std::copy_n(particles_.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::setParticles(std::span<const Particle> in) {
+    particles_.clear();
+    for (const Particle& p : in) {
+        if (particleCount() >= maxParticles) break;
+        if (p.remainingLifetime > 0.0f) particles_.push_back(p);
+    }
+}

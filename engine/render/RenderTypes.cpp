@@ -1,0 +1,42 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+
+namespace {
+std::unique_ptr<Asset> loadMaterial(const std::string& path, World& world) {
+    auto* paths = world.service<ContentPaths>();
+    auto* registry = world.service<TypeRegistry>();
+    if (!paths || !registry) throw LoadError(path + ": install the assets first");
+    Json doc = readJsonFile(paths->existing(path).string(), path);
+    ReadContext ctx(*registry, path, nullptr, nullptr);
+    std::unique_ptr<Material> m = Material::fromJson(doc, ctx, paths);
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (name.ends_with(".json")) name.resize(name.size() - 5);
+    m->name = name;
+    return m;
+}
+}  // namespace
+
+void registerRenderTypes(TypeRegistry& registry) {
+    registry.asset<Material>("Material", loadMaterial);
+    registry.asset<Mesh>("Mesh", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
+        return Mesh::primitiveNamed(path);
+    });
+    registry.enumeration<ParticleSystemSimulationSpace>(
+        "ParticleSystemSimulationSpace",
+        {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
+    // The base of the renderers, so that scene references may ask for any renderer.
+    registry
+        .add(std::make_unique<TypeInfo>("Renderer", TypeKind::Component, std::type_index(typeid(Renderer))))
+        .fromObject = [](Object* o) -> void* { return dynamic_cast<Renderer*>(o); };
+    registry.component<MeshRenderer>("MeshRenderer");
+    registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
+    registry.component<ParticleSystem>("ParticleSystem");
+}
