@@ -8,7 +8,7 @@ void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
     position_ = 0.0;
-    startedFrame_ = Component::time().frameCount();
+    startTime_ = Component::time().timeAsDouble();
 }
 
 void AudioSource::stop() {
@@ -34,13 +34,14 @@ void AudioSource::lateUpdate() {
         stop();
         return;
     }
-    // The frame that started the clip has not played any of it yet.
-    if (startedFrame_ == Component::time().frameCount()) return;
-    position_ += Component::time().deltaTime();
-    double length = clip->length();
-    if (position_ < length) return;
-    if (loop && length > 0.0)
-        position_ = std::fmod(position_, length);
-    else
+    // The clip has played for as long as the clock has run since play().
+    const double played = Component::time().timeAsDouble() - startTime_;
+    const double length = clip->length();
+    if (played + 1e-9 < length) {
+        position_ = played;
+    } else if (loop && length > 0.0) {
+        position_ = std::fmod(played + 1e-9, length);
+    } else {
         stop();
+    }
 }

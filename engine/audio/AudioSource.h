@@ -5,9 +5,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-// Plays a clip. Headless for now: it keeps its state and its play position, which advances with the
-// frame clock from the frame after play(); a clip that does not loop stops at its end, a looping one
-// wraps. Disabling the source (or its object) stops it; enabling it plays when playOnAwake is set.
+// Plays a clip. Headless for now: it keeps its state and its play position, which follows the frame
+// clock from the moment of play() (updated late in each frame); a clip that does not loop stops at its end, a
+// looping one wraps. Disabling the source (or its object) stops it; enabling it plays when playOnAwake is
+// set.
 class AudioSource : public Behaviour {
 public:
     Ref<AudioClip> clip;
@@ -39,6 +40,6 @@ protected:
 
 private:
     double position_ = 0.0;
-    long long startedFrame_ = -1;
+    double startTime_ = 0.0;  // clock time of play()
     bool playing_ = false;
 };
