@@ -1,0 +1,19 @@
+#include "practices/PracticeTypes.h"
+
+#include "engine/assets/TypeBuilder.h"
+#include "practices/ChakraControl.h"
+#include "practices/MaskScaler.h"
+#include "practices/Shield.h"
+#include "practices/orbController.h"
+
+void registerPracticeTypes(TypeRegistry& registry) {
+    registry.enumeration<Shield::shieldPhase>("Shield::shieldPhase",
+                                              {{"none", Shield::shieldPhase::none},
+                                               {"top", Shield::shieldPhase::top},
+                                               {"side", Shield::shieldPhase::side},
+                                               {"bottom", Shield::shieldPhase::bottom}});
+    registry.component<orbController>("orbController");
+    registry.component<Shield>("Shield");
+    registry.component<ChakraControl>("ChakraControl");
+    registry.component<MaskScaler>("MaskScaler");
+}
