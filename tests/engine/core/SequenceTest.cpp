@@ -82,14 +82,14 @@ TEST_F(SequenceFixture, ParentContinuesWhenChildEnds) {
 }
 
 TEST_F(SequenceFixture, DeactivationAndDestroyEndSequences) {
-    t->handle = t->run(t->frames(100));
+    SequenceHandle handle = t->run(t->frames(100));
     t->gameObject().setActive(false);
-    EXPECT_FALSE(t->handle.running());
+    EXPECT_FALSE(handle.running());
     t->gameObject().setActive(true);
-    t->handle = t->run(t->frames(100));
+    handle = t->run(t->frames(100));
     world.scenes().activeScene()->destroy(t->gameObject());
     world.step();
-    EXPECT_FALSE(t->handle.running());
+    EXPECT_FALSE(handle.running());
     EXPECT_EQ(world.scenes().activeScene()->sequences().count(), 0u);
 }
 
