@@ -62,7 +62,7 @@ public:
     virtual void fixedUpdate() { skipped_ |= momentBit(Moment::FixedUpdate); }
     virtual void update() { skipped_ |= momentBit(Moment::Update); }
     virtual void lateUpdate() { skipped_ |= momentBit(Moment::LateUpdate); }
-    virtual void animatorIK(int /*layer*/) { skipped_ |= momentBit(Moment::AnimatorIK); }
+    virtual void animatorIK(int /*layer*/) {}
     virtual void beforeRender(Camera& /*camera*/) { skipped_ |= momentBit(Moment::BeforeRender); }
     virtual void afterRender(Camera& /*camera*/) { skipped_ |= momentBit(Moment::AfterRender); }
     virtual void triggerEnter(Collider& /*other*/) {}

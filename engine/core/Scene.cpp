@@ -5,26 +5,6 @@
 #include "engine/core/World.h"
 
 namespace {
-const char* momentName(Moment m) {
-    switch (m) {
-        case Moment::FixedUpdate:
-            return "fixedUpdate";
-        case Moment::Update:
-            return "update";
-        case Moment::LateUpdate:
-            return "lateUpdate";
-        case Moment::AnimatorIK:
-            return "animatorIK";
-        case Moment::BeforeRender:
-            return "beforeRender";
-        case Moment::AfterRender:
-            return "afterRender";
-        case Moment::Count:
-            break;
-    }
-    return "moment";
-}
-
 constexpr double kDueEpsilon = 1e-6;
 }  // namespace
 
@@ -154,49 +134,23 @@ void Scene::runStarts() {
 }
 
 void Scene::runMoment(Moment moment) {
-    auto& list = moments_[static_cast<int>(moment)];
-    const std::uint32_t bit = momentBit(moment);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if ((c->skipped_ & bit) || !c->started_ || !c->isActiveAndEnabled()) continue;
-        guarded(*c, momentName(moment), [&] {
-            switch (moment) {
-                case Moment::FixedUpdate:
-                    c->fixedUpdate();
-                    break;
-                case Moment::Update:
-                    c->update();
-                    break;
-                case Moment::LateUpdate:
-                    c->lateUpdate();
-                    break;
-                case Moment::AnimatorIK:
-                    c->animatorIK(0);
-                    break;
-                default:
-                    break;
-            }
-        });
-        if (c->skipped_ & bit) garbage_ = true;
-    }
+    visitMoment(moment, [moment](Component& c) {
+        if (moment == Moment::FixedUpdate)
+            c.fixedUpdate();
+        else if (moment == Moment::Update)
+            c.update();
+        else if (moment == Moment::LateUpdate)
+            c.lateUpdate();
+    });
 }
 
 void Scene::runCameraMoment(Moment moment, Camera& camera) {
-    auto& list = moments_[static_cast<int>(moment)];
-    const std::uint32_t bit = momentBit(moment);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if ((c->skipped_ & bit) || !c->started_ || !c->isActiveAndEnabled()) continue;
-        guarded(*c, momentName(moment), [&] {
-            if (moment == Moment::BeforeRender)
-                c->beforeRender(camera);
-            else
-                c->afterRender(camera);
-        });
-        if (c->skipped_ & bit) garbage_ = true;
-    }
+    visitMoment(moment, [moment, &camera](Component& c) {
+        if (moment == Moment::BeforeRender)
+            c.beforeRender(camera);
+        else
+            c.afterRender(camera);
+    });
 }
 
 void Scene::reportException(Component& c, const char* moment, const char* what) {

@@ -81,6 +81,10 @@ private:
     void destroyComponentNow(Component& c);
     void collectDestroyed();
     void reportException(Component& c, const char* moment, const char* what);
+    // Calls one per-frame moment on every started, active and enabled component in scene order; a
+    // component whose class does not override it is dropped at the end of the frame.
+    template <class F>
+    void visitMoment(Moment moment, F&& call);
 
     struct PendingDestroy {
         std::shared_ptr<Object*> target;
@@ -99,6 +103,19 @@ private:
     bool garbage_ = false;
     bool unloading_ = false;
 };
+
+template <class F>
+void Scene::visitMoment(Moment moment, F&& call) {
+    auto& list = moments_[static_cast<int>(moment)];
+    const std::uint32_t bit = momentBit(moment);
+    const size_t n = list.size();  // components added during the visit wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if ((c->skipped_ & bit) || !c->started_ || !c->isActiveAndEnabled()) continue;
+        guarded(*c, momentName(moment), [&] { call(*c); });
+        if (c->skipped_ & bit) garbage_ = true;
+    }
+}
 
 template <class F>
 void Scene::guarded(Component& c, const char* moment, F&& call) {

@@ -81,13 +81,7 @@ void SequenceRunner::finish(SequenceState& s) {
     s.finished = true;
     destroyFrame(s);
     dirty_ = true;
-    auto waiters = std::move(s.waiters);
-    for (auto& w : waiters) {
-        auto waiter = w.lock();
-        if (!waiter || waiter->stopped || waiter->finished || waiter->waitingOn.get() != &s) continue;
-        waiter->waitingOn.reset();
-        step(waiter);
-    }
+    wakeWaiters(s);
 }
 
 void SequenceRunner::resume() {
@@ -107,6 +101,10 @@ void SequenceRunner::stop(SequenceState& s) {
     s.waitingOn.reset();
     if (!s.running) destroyFrame(s);
     // Whoever waited on it goes on: a stopped sequence has ended.
+    wakeWaiters(s);
+}
+
+void SequenceRunner::wakeWaiters(SequenceState& s) {
     auto waiters = std::move(s.waiters);
     for (auto& w : waiters) {
         auto waiter = w.lock();

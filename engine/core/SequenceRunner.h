@@ -30,6 +30,7 @@ private:
     void step(const std::shared_ptr<SequenceState>& state);
     bool ready(const SequenceState& state) const;
     void finish(SequenceState& state);
+    void wakeWaiters(SequenceState& state);
     void compact();
 
     const Time& time_;
