@@ -1,6 +1,19 @@
 #include "engine/assets/Codec.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/World.h"
+
+double shortestDouble(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v);
+    if (ec != std::errc()) return static_cast<double>(v);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
 
 void Codec<LayerMask>::read(const Json& j, LayerMask& m, ReadContext& ctx) {
     if (j.is_number_integer()) {

@@ -65,6 +65,15 @@ struct Codec {
     static std::string typeName(const TypeRegistry& r) { return r.nameOf(std::type_index(typeid(T)), "?"); }
 };
 
+// A float as the double of its shortest decimal form, so 0.1f is written 0.1, not 0.10000000149011612.
+double shortestDouble(float v);
+inline Json jsonNumber(float v) {
+    return shortestDouble(v);
+}
+inline Json jsonNumber(double v) {
+    return v;
+}
+
 template <>
 struct Codec<bool> {
     static void read(const Json& j, bool& v, ReadContext& ctx) {
@@ -98,7 +107,7 @@ struct Codec<F> {
         if (!j.is_number()) ctx.expected("a number", j);
         v = j.get<F>();
     }
-    static Json write(F v, WriteContext&) { return v; }
+    static Json write(F v, WriteContext&) { return jsonNumber(v); }
     static std::string typeName(const TypeRegistry&) { return sizeof(F) == 4 ? "float" : "double"; }
 };
 
@@ -131,7 +140,7 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     static Json write(const V& v, WriteContext&) {
         Json a = Json::array();
         for (glm::length_t i = 0; i < N; ++i)
-            a.push_back(v[i]);
+            a.push_back(jsonNumber(v[i]));
         return a;
     }
     static std::string typeName(const TypeRegistry&) { return "Vec" + std::to_string(N); }

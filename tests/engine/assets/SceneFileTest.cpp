@@ -199,3 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST(SceneFileValues, FloatsAreWrittenInTheirShortestForm) {
+    AssetWorld w;
+    WriteContext ctx{w.registry, nullptr};
+    EXPECT_EQ(Codec<float>::write(0.1f, ctx).dump(), "0.1");
+    EXPECT_EQ(Codec<Vec3>::write(Vec3(0.8f, 1.0f / 3.0f, -2.5f), ctx).dump(), "[0.8,0.33333334,-2.5]");
+}
