@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Logger.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "practices/MissingReference.h"
 
@@ -31,8 +30,7 @@ void Shield::start() {
 }
 
 void Shield::spawnOrb() {
-    Reflection* reflection = world().reflection();
-    SceneObject* orb = reflection ? reflection->instantiate(*OrbTemplate, nullptr) : nullptr;
+    SceneObject* orb = instantiate(*OrbTemplate);
     if (!orb) return;
     current = orb->findComponent<orbController>();
     const float s = static_cast<float>(number) * 0.1f + 0.8f;

@@ -38,6 +38,20 @@ SequenceHandle Component::run(Sequence sequence) {
     return scene().sequences().start(std::move(sequence), this);
 }
 
+SceneObject* Component::instantiate(const SceneObject& original, Transform* parent) const {
+    Reflection* reflection = world().reflection();
+    if (!reflection) {
+        log().error(object_->path() + " " + typeName_ + ": cannot copy '" + original.name() +
+                    "' without a type registry");
+        return nullptr;
+    }
+    return reflection->instantiate(original, parent);
+}
+
+void Component::destroy(Object& target, double delay) const {
+    scene().destroy(target, delay);
+}
+
 void Component::stopAllSequences() {
     scene().sequences().stopOwnedBy(this);
 }

@@ -45,6 +45,12 @@ public:
     SequenceHandle run(Sequence sequence);
     void stopAllSequences();
 
+    // A live copy of an object (a template or a live one) with its children and components, under parent
+    // or at the scene root; nullptr with a log error when no type registry is installed.
+    SceneObject* instantiate(const SceneObject& original, Transform* parent = nullptr) const;
+    // Destroys an object or a component at the end of the frame in which the delay has passed.
+    void destroy(Object& target, double delay = 0.0) const;
+
     // Lookups on active objects only: the object itself first, then its children depth first.
     template <class T>
     T* getComponent() const;

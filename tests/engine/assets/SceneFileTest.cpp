@@ -206,3 +206,16 @@ TEST(SceneFileValues, FloatsAreWrittenInTheirShortestForm) {
     EXPECT_EQ(Codec<float>::write(0.1f, ctx).dump(), "0.1");
     EXPECT_EQ(Codec<Vec3>::write(Vec3(0.8f, 1.0f / 3.0f, -2.5f), ctx).dump(), "[0.8,0.33333334,-2.5]");
 }
+
+TEST(SceneFileValues, ComponentsCopyAndDestroyThroughTheirHelpers) {
+    AssetWorld w;
+    Scene& scene = w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(kScene, "scenes/test.json"));
+    auto* s = scene.find("Root")->getComponent<Spawner>();
+    SceneObject* copy = s->instantiate(*s->Template, &s->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), &s->transform());
+    Ref<SceneObject> ref(copy);
+    s->destroy(*copy);
+    w.world.step();
+    EXPECT_FALSE(ref);
+}
