@@ -6,6 +6,13 @@
 
 namespace {
 constexpr double kDueEpsilon = 1e-6;
+
+// The object and everything under it, parents before children, in child order.
+void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children())
+        collectSubtree(c->gameObject(), out);
+}
 }  // namespace
 
 Scene::Scene(World& world, std::string name)
@@ -34,12 +41,7 @@ SceneObject* Scene::createObject(std::string name, Transform* parent) {
 
 void Scene::makeLive(SceneObject& root) {
     std::vector<SceneObject*> order;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        order.push_back(&o);
-        for (Transform* c : o.transform().children())
-            collect(c->gameObject());
-    };
-    collect(root);
+    collectSubtree(root, order);
     for (SceneObject* o : order) {
         if (o->live_) continue;
         o->live_ = true;
@@ -231,12 +233,7 @@ void Scene::endFrame() {
 void Scene::destroyNow(SceneObject& obj) {
     if (obj.destroyed_) return;
     std::vector<SceneObject*> subtree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        subtree.push_back(&o);
-        for (Transform* c : o.transform().children())
-            collect(c->gameObject());
-    };
-    collect(obj);
+    collectSubtree(obj, subtree);
     for (SceneObject* o : subtree)
         o->destroyed_ = true;
     refreshActivity(obj);  // onDisable and sequence stops for whatever was active
