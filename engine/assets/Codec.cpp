@@ -15,6 +15,19 @@ double shortestDouble(float v) {
     return std::strtod(buf, nullptr);
 }
 
+int readLayer(const Json& j, ReadContext& ctx) {
+    int layer = -1;
+    if (j.is_number_integer())
+        layer = j.get<int>();
+    else if (j.is_string())
+        layer = ctx.registry.world().project().layerFromName(j.get<std::string>());
+    else
+        ctx.expected("a layer name or number", j);
+    if (layer < 0 || layer >= ProjectSettings::kLayerCount)
+        ctx.fail("no layer " + describeJson(j) + " in content/project.json");
+    return layer;
+}
+
 void Codec<LayerMask>::read(const Json& j, LayerMask& m, ReadContext& ctx) {
     if (j.is_number_integer()) {
         m.bits = static_cast<std::uint32_t>(j.get<long long>());
@@ -22,19 +35,9 @@ void Codec<LayerMask>::read(const Json& j, LayerMask& m, ReadContext& ctx) {
     }
     if (!j.is_array()) ctx.expected("a list of layer names", j);
     LayerMask out;
-    const ProjectSettings& project = ctx.registry.world().project();
     for (size_t i = 0; i < j.size(); ++i) {
         auto scope = ctx.index(i);
-        int layer = -1;
-        if (j[i].is_number_integer())
-            layer = j[i].get<int>();
-        else if (j[i].is_string())
-            layer = project.layerFromName(j[i].get<std::string>());
-        else
-            ctx.expected("a layer name or number", j[i]);
-        if (layer < 0 || layer >= ProjectSettings::kLayerCount)
-            ctx.fail("no layer " + describeJson(j[i]) + " in content/project.json");
-        out.bits |= 1u << layer;
+        out.bits |= 1u << readLayer(j[i], ctx);
     }
     m = out;
 }

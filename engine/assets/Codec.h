@@ -158,6 +158,9 @@ struct Codec<Quat> {
     static std::string typeName(const TypeRegistry&) { return "Rotation"; }
 };
 
+// A layer by its name in content/project.json or by its number; fails naming what was wrong.
+int readLayer(const Json& j, ReadContext& ctx);
+
 // Layer masks as a list of layer names (or numbers), or as the bit mask itself.
 template <>
 struct Codec<LayerMask> {

@@ -114,8 +114,8 @@ struct PendingComponent {
 
 class Builder {
 public:
-    Builder(World& world, Scene& scene, ReadContext& ctx, const TypeRegistry& registry)
-        : world_(world), scene_(scene), ctx_(ctx), registry_(registry) {}
+    Builder(Scene& scene, ReadContext& ctx, const TypeRegistry& registry)
+        : scene_(scene), ctx_(ctx), registry_(registry) {}
 
     SceneObject* object(const Json& j, Transform* parent) {
         if (!j.is_object()) ctx_.expected("an object", j);
@@ -124,62 +124,27 @@ public:
                      "children"},
                     ctx_);
         std::string name = "Object";
-        if (j.contains("name")) {
-            auto s = ctx_.key("name");
-            Codec<std::string>::read(j["name"], name, ctx_);
-        }
+        read(j, "name", name);
         SceneObject* obj = scene_.createDormant(name, parent);
-        if (j.contains("id")) {
+        std::string id;
+        if (read(j, "id", id)) {
             auto s = ctx_.key("id");
-            std::string id;
-            Codec<std::string>::read(j["id"], id, ctx_);
             if (!ids.emplace(id, obj).second) ctx_.fail("id '" + id + "' is used twice");
         }
-        if (j.contains("active")) {
-            auto s = ctx_.key("active");
-            bool active = true;
-            Codec<bool>::read(j["active"], active, ctx_);
-            obj->setActive(active);
-        }
-        if (j.contains("tag")) {
-            auto s = ctx_.key("tag");
-            std::string tag;
-            Codec<std::string>::read(j["tag"], tag, ctx_);
-            obj->setTag(tag);
-        }
+        bool active = true;
+        if (read(j, "active", active)) obj->setActive(active);
+        std::string tag;
+        if (read(j, "tag", tag)) obj->setTag(tag);
         if (j.contains("layer")) {
             auto s = ctx_.key("layer");
-            const Json& l = j["layer"];
-            int layer = -1;
-            if (l.is_number_integer())
-                layer = l.get<int>();
-            else if (l.is_string())
-                layer = world_.project().layerFromName(l.get<std::string>());
-            else
-                ctx_.expected("a layer name or number", l);
-            if (layer < 0 || layer >= ProjectSettings::kLayerCount)
-                ctx_.fail("no layer " + describeJson(l) + " in content/project.json");
-            obj->setLayer(layer);
+            obj->setLayer(readLayer(j["layer"], ctx_));
         }
         Transform& t = obj->transform();
-        if (j.contains("position")) {
-            auto s = ctx_.key("position");
-            Vec3 p;
-            Codec<Vec3>::read(j["position"], p, ctx_);
-            t.setLocalPosition(p);
-        }
-        if (j.contains("rotation")) {
-            auto s = ctx_.key("rotation");
-            Quat q;
-            Codec<Quat>::read(j["rotation"], q, ctx_);
-            t.setLocalRotation(q);
-        }
-        if (j.contains("scale")) {
-            auto s = ctx_.key("scale");
-            Vec3 sc;
-            Codec<Vec3>::read(j["scale"], sc, ctx_);
-            t.setLocalScale(sc);
-        }
+        Vec3 position, scale;
+        Quat rotation;
+        if (read(j, "position", position)) t.setLocalPosition(position);
+        if (read(j, "rotation", rotation)) t.setLocalRotation(rotation);
+        if (read(j, "scale", scale)) t.setLocalScale(scale);
         if (j.contains("components")) {
             auto s = ctx_.key("components");
             const Json& list = j["components"];
@@ -199,6 +164,15 @@ public:
             }
         }
         return obj;
+    }
+
+    // Reads an optional key of an object entry; false when it is absent.
+    template <class T>
+    bool read(const Json& j, const char* key, T& out) {
+        if (!j.contains(key)) return false;
+        auto s = ctx_.key(key);
+        Codec<T>::read(j[key], out, ctx_);
+        return true;
     }
 
     void component(SceneObject& obj, const Json& j) {
@@ -229,7 +203,6 @@ public:
     std::vector<std::vector<std::string>> pendingWhere;
 
 private:
-    World& world_;
     Scene& scene_;
     ReadContext& ctx_;
     const TypeRegistry& registry_;
@@ -262,7 +235,7 @@ std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string&
     if (!doc.is_object()) ctx.expected("a scene object {\"objects\": [...]}", doc);
     requireKeys(doc, {"settings", "objects", "templates"}, ctx);
 
-    Builder build(world_, *scene, ctx, *registry);
+    Builder build(*scene, ctx, *registry);
     std::vector<SceneObject*> roots, templates;
     for (const char* section : {"objects", "templates"}) {
         if (!doc.contains(section)) continue;
