@@ -17,8 +17,8 @@ double shortestDouble(float v) {
 
 int readLayer(const Json& j, ReadContext& ctx) {
     int layer = -1;
-    if (j.is_number_integer())
-        layer = j.get<int>();
+    if (j.is_number())
+        layer = wholeNumber<int>(j).value_or(-1);
     else if (j.is_string())
         layer = ctx.registry.world().project().layerFromName(j.get<std::string>());
     else
@@ -29,8 +29,10 @@ int readLayer(const Json& j, ReadContext& ctx) {
 }
 
 void Codec<LayerMask>::read(const Json& j, LayerMask& m, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        m.bits = static_cast<std::uint32_t>(j.get<long long>());
+    if (j.is_number()) {
+        std::optional<std::uint32_t> bits = wholeNumber<std::uint32_t>(j);
+        if (!bits) ctx.expected("a layer mask, " + wholeNumberRange<std::uint32_t>(), j);
+        m.bits = *bits;
         return;
     }
     if (!j.is_array()) ctx.expected("a list of layer names", j);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/CodecContext.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/ProjectSettings.h"
@@ -87,14 +89,9 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static void read(const Json& j, int& v, ReadContext& ctx) {
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<int>(d))) ctx.expected("a whole number", j);
-            v = static_cast<int>(d);
-            return;
-        }
-        if (!j.is_number_integer()) ctx.expected("a whole number", j);
-        v = j.get<int>();
+        std::optional<int> n = wholeNumber<int>(j);
+        if (!n) ctx.expected(wholeNumberRange<int>(), j);
+        v = *n;
     }
     static Json write(int v, WriteContext&) { return v; }
     static std::string typeName(const TypeRegistry&) { return "int"; }
@@ -105,7 +102,13 @@ requires std::is_floating_point_v<F>
 struct Codec<F> {
     static void read(const Json& j, F& v, ReadContext& ctx) {
         if (!j.is_number()) ctx.expected("a number", j);
-        v = j.get<F>();
+        if constexpr (sizeof(F) == sizeof(float)) {
+            std::optional<float> f = floatNumber(j);
+            if (!f) ctx.expected("a number within the range of a float", j);
+            v = *f;
+        } else {
+            v = j.get<F>();
+        }
     }
     static Json write(F v, WriteContext&) { return jsonNumber(v); }
     static std::string typeName(const TypeRegistry&) { return sizeof(F) == 4 ? "float" : "double"; }
@@ -133,8 +136,14 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
         if (!ok) ctx.expected("an array of " + std::to_string(N) + " numbers", j);
         V out(0.0f);
         if constexpr (N == 4) out[3] = 1.0f;
-        for (glm::length_t i = 0; i < static_cast<glm::length_t>(j.size()); ++i)
-            out[i] = j[static_cast<size_t>(i)].get<float>();
+        for (glm::length_t i = 0; i < static_cast<glm::length_t>(j.size()); ++i) {
+            std::optional<float> f = floatNumber(j[static_cast<size_t>(i)]);
+            if (!f) {
+                auto scope = ctx.index(static_cast<size_t>(i));
+                ctx.expected("a number within the range of a float", j[static_cast<size_t>(i)]);
+            }
+            out[i] = *f;
+        }
         v = out;
     }
     static Json write(const V& v, WriteContext&) {

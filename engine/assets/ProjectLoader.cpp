@@ -1,6 +1,7 @@
 #include "engine/assets/ProjectLoader.h"
 
 #include "engine/assets/CodecContext.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/LoadError.h"
 
 namespace {
@@ -47,7 +48,10 @@ ProjectSettings readProjectSettings(const Json& doc, const std::string& fileName
             for (const std::string& t : texts(v, ctx))
                 if (!p.hasTag(t)) p.tags.push_back(t);
         } else if (key == "fixedTimestep") {
-            if (!v.is_number() || v.get<double>() <= 0.0) ctx.expected("a positive number of seconds", v);
+            // Below the least step a frame would run thousands of physics steps; above the most, too few.
+            if (!v.is_number() || !(v.get<double>() >= ProjectSettings::kMinFixedTimestep &&
+                                    v.get<double>() <= ProjectSettings::kMaxFixedTimestep))
+                ctx.expected("a fixed step from 0.0001 to 1 seconds", v);
             p.fixedTimestep = v.get<float>();
         } else if (key == "layerCollisions") {
             if (!v.is_array()) ctx.expected("an array of layer pairs", v);
@@ -58,9 +62,9 @@ ProjectSettings readProjectSettings(const Json& doc, const std::string& fileName
                 int ab[2];
                 for (int k = 0; k < 2; ++k) {
                     const Json& l = pair[static_cast<size_t>(k)];
-                    ab[k] = l.is_number_integer() ? l.get<int>()
-                            : l.is_string()       ? p.layerFromName(l.get<std::string>())
-                                                  : -1;
+                    ab[k] = l.is_number()   ? wholeNumber<int>(l).value_or(-1)
+                            : l.is_string() ? p.layerFromName(l.get<std::string>())
+                                            : -1;
                     if (ab[k] < 0 || ab[k] >= ProjectSettings::kLayerCount)
                         ctx.fail("unknown layer " + describeJson(l));
                 }

@@ -1,5 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -8,11 +9,14 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Codec.h"
 #include "engine/assets/ContentPaths.h"
+#include "engine/assets/JsonLimits.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/World.h"
 
 Json parseJsonText(const std::string& text, const std::string& fileName) {
+    checkJsonLimits(text, fileName);
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -32,10 +36,20 @@ Json parseJsonText(const std::string& text, const std::string& fileName) {
         if (dash != std::string::npos) what = what.substr(dash + 3);
         throw LoadError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
                         ": syntax error: " + what);
+    } catch (const Json::exception& e) {
+        // Anything else the parser refuses; its text without the library's "[json.exception...] " tag.
+        std::string what = e.what();
+        if (size_t tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
+            what = what.substr(tag + 2);
+        throw LoadError(fileName + ": " + what);
     }
 }
 
 Json readJsonFile(const std::string& path, const std::string& shownName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw LoadError(shownName + ": not a regular file");
+    if (std::filesystem::file_size(path, ec) > kMaxJsonBytes || ec)
+        throw LoadError(shownName + ": larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(shownName + ": cannot be read");
     std::stringstream s;
@@ -88,17 +102,18 @@ public:
         }
         int index = 0;
         if (spec.contains("index")) {
-            if (!spec["index"].is_number_integer() || spec["index"].get<int>() < 0)
-                ctx.expected("a component index (0, 1, ...)", spec["index"]);
-            index = spec["index"].get<int>();
+            std::optional<int> n = wholeNumber<int>(spec["index"]);
+            if (!n || *n < 0) ctx.expected("a component index (0, 1, ...)", spec["index"]);
+            index = *n;
         }
+        const int wantedIndex = index;
         for (const auto& c : obj->components()) {
             if (!query.accepts(c.get())) continue;
             if (named && (!named->fromObject || !named->fromObject(c.get()))) continue;
             if (index-- == 0) return c.get();
         }
         ctx.fail("object '" + id + "' has no component " + wanted +
-                 (spec.contains("index") ? " at index " + std::to_string(spec["index"].get<int>()) : ""));
+                 (spec.contains("index") ? " at index " + std::to_string(wantedIndex) : ""));
     }
 
 private:

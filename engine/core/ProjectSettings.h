@@ -18,6 +18,9 @@ struct LayerMask {
 // What content/project.json says about the whole project.
 struct ProjectSettings {
     static constexpr int kLayerCount = 32;
+    // The fixed step's bounds, in seconds.
+    static constexpr double kMinFixedTimestep = 0.0001;
+    static constexpr double kMaxFixedTimestep = 1.0;
 
     std::vector<std::string> scenes;  // the build list, index 0 first
     std::array<std::string, kLayerCount> layers{"Default", "TransparentFX", "Ignore Raycast",

@@ -1,7 +1,10 @@
 #include "engine/render/Material.h"
 
+#include <optional>
+
 #include "engine/assets/CodecContext.h"
 #include "engine/assets/ContentPaths.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/LoadError.h"
 
 namespace {
@@ -14,9 +17,20 @@ bool numbers(const Json& j, size_t minCount, size_t maxCount) {
     return true;
 }
 
+float readFloat(const Json& j, ReadContext& ctx) {
+    std::optional<float> f = floatNumber(j);
+    if (!f) ctx.expected("a number within the range of a float", j);
+    return *f;
+}
+
 Vec2 readVec2(const Json& j, ReadContext& ctx) {
     if (!numbers(j, 2, 2)) ctx.expected("an array of 2 numbers", j);
-    return Vec2(j[0].get<float>(), j[1].get<float>());
+    Vec2 out;
+    for (size_t i = 0; i < 2; ++i) {
+        auto scope = ctx.index(i);
+        out[static_cast<glm::length_t>(i)] = readFloat(j[i], ctx);
+    }
+    return out;
 }
 
 std::string readTexturePath(const Json& j, ReadContext& ctx, const ContentPaths* paths) {
@@ -96,12 +110,14 @@ std::unique_ptr<Material> Material::fromJson(const Json& doc, ReadContext& ctx, 
             for (const auto& [prop, v] : value.items()) {
                 auto ps = ctx.key(prop);
                 if (v.is_number()) {
-                    m->setFloat(prop, v.get<float>());
+                    m->setFloat(prop, readFloat(v, ctx));
                 } else if (v.is_array()) {
                     if (!numbers(v, 3, 4)) ctx.expected("a vector or colour of 3 or 4 numbers", v);
                     Vec4 out(0.0f, 0.0f, 0.0f, 1.0f);
-                    for (size_t i = 0; i < v.size(); ++i)
-                        out[static_cast<glm::length_t>(i)] = v[i].get<float>();
+                    for (size_t i = 0; i < v.size(); ++i) {
+                        auto is = ctx.index(i);
+                        out[static_cast<glm::length_t>(i)] = readFloat(v[i], ctx);
+                    }
                     m->setVector(prop, out);
                 } else if (v.is_string() || v.is_null()) {
                     m->setTexture(prop, readTexturePath(v, ctx, paths));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestTypes.h"
+#include "engine/assets/JsonLimits.h"
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
 
@@ -124,9 +125,16 @@ TEST(SceneFile, LoadByBuildIndexReplacesTheWholeSceneAtTheEndOfTheFrame) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* message;
 };
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
 
 class BadScene : public ::testing::TestWithParam<BadFile> {};
 
@@ -195,7 +203,53 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/bad.json: objects[0].colour: unknown key"},
         BadFile{"transformComponent", R"({"objects": [{"components": [{"type": "Transform"}]}]})",
                 "scenes/bad.json: objects[0].components[0]: every object has its transform: use position, "
-                "rotation and scale"}),
+                "rotation and scale"},
+        // Numbers no field can hold are refused, never wrapped or cast out of range.
+        BadFile{"beyondDouble", R"({"objects": [{"name": "a", "position": [0, -1E400, 0]}]})",
+                "scenes/bad.json:1:44: objects[0].position[1]: the number -1E400 is beyond the range of a "
+                "double"},
+        BadFile{
+            "beyondDoubleInManyDigits", ("{\"objects\": [{\"layer\": " + std::string(400, '9') + "}]}"),
+            "scenes/bad.json:1:24: objects[0].layer: the number 9999999999999999999999999999999999999999... "
+            "is beyond the range of a double"},
+        BadFile{
+            "beyondFloat", R"({"objects": [{"components": [{"type": "Spawner", "rate": 1e39}]}]})",
+            "scenes/bad.json: objects[0].components[0].rate: expected a number within the range of a float, "
+            "got number 1e+39"},
+        BadFile{"vectorBeyondFloat", R"({"objects": [{"scale": [1, 1, -4e38]}]})",
+                "scenes/bad.json: objects[0].scale[2]: expected a number within the range of a float, got "
+                "number -4e+38"},
+        BadFile{
+            "intAbove", R"({"objects": [{"components": [{"type": "Spawner", "count": 2147483648}]}]})",
+            "scenes/bad.json: objects[0].components[0].count: expected a whole number from -2147483648 to "
+            "2147483647, got number 2147483648"},
+        BadFile{
+            "intBelowAsFloat", R"({"objects": [{"components": [{"type": "Spawner", "count": -3e9}]}]})",
+            "scenes/bad.json: objects[0].components[0].count: expected a whole number from -2147483648 to "
+            "2147483647, got number -3000000000.0"},
+        BadFile{
+            "intFraction", R"({"objects": [{"components": [{"type": "Spawner", "count": 2.5}]}]})",
+            "scenes/bad.json: objects[0].components[0].count: expected a whole number from -2147483648 to "
+            "2147483647, got number 2.5"},
+        BadFile{"layerBeyondInt", R"({"objects": [{"layer": 4294967296}]})",
+                "scenes/bad.json: objects[0].layer: no layer number 4294967296 in content/project.json"},
+        BadFile{
+            "maskBeyond32Bits", R"({"objects": [{"components": [{"type": "Spawner", "mask": 4294967296}]}]})",
+            "scenes/bad.json: objects[0].components[0].mask: expected a layer mask, a whole number from 0 to "
+            "4294967295, got number 4294967296"},
+        BadFile{"componentIndexBeyondInt",
+                R"({"objects": [{"id": "a", "components": [{"type": "Recorder"},
+                    {"type": "Spawner", "recorder": {"ref": "a", "index": 4294967296}}]}]})",
+                "scenes/bad.json: objects[0].components[1].recorder: expected a component index (0, 1, ...), "
+                "got number 4294967296"},
+        // Nesting is limited in every part of a document, and the error names the depth and the path.
+        BadFile{"deepChildren",
+                ("{\"objects\": [" + repeat("{\"children\": [", 200) + "{}" + repeat("]}", 200) + "]}"),
+                "scenes/bad.json:1:1792: objects[0].children[0].children[0]...(244 more)...children[0]."
+                "children[0].children[0]: nested deeper than 256 levels"},
+        BadFile{"deepValue", ("{\"settings\": {\"fog\": " + repeat("[", 60000) + repeat("]", 60000) + "}}"),
+                "scenes/bad.json:1:276: settings.fog[0][0][0][0]...(244 more)...[0][0][0][0][0][0]: nested "
+                "deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -218,4 +272,12 @@ TEST(SceneFileValues, ComponentsCopyAndDestroyThroughTheirHelpers) {
     s->destroy(*copy);
     w.world.step();
     EXPECT_FALSE(ref);
+}
+
+TEST(SceneFileValues, NestingUpToTheLimitIsRead) {
+    const int limit = kMaxJsonDepth;
+    EXPECT_NO_THROW(parseJsonText(repeat("[", limit) + repeat("]", limit), "deep.json"));
+    EXPECT_THROW(parseJsonText(repeat("[", limit + 1) + repeat("]", limit + 1), "deep.json"), LoadError);
+    // Brackets inside strings are text, not nesting.
+    EXPECT_NO_THROW(parseJsonText("[\"" + repeat("[", 2 * limit) + "\\\"[\"]", "deep.json"));
 }

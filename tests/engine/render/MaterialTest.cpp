@@ -40,6 +40,14 @@ TEST(Material, BadFilesAreRefusedWithTheProperty) {
         {R"({ "shader": "s", "properties": { "_Mask": { "scale": [1] } } })",
          "m.json: properties._Mask.scale: expected an array of 2 numbers"},
         {R"({ "shader": "s", "colour": [1, 1, 1] })", "m.json: colour: unknown key of a material"},
+        {R"({ "shader": "s", "properties": { "_Opacity": 1e39 } })",
+         "m.json: properties._Opacity: expected a number within the range of a float, got number 1e+39"},
+        {R"({ "shader": "s", "properties": { "_Color": [1, 1, -1e300] } })",
+         "m.json: properties._Color[2]: expected a number within the range of a float"},
+        {R"({ "shader": "s", "properties": { "_Mask": { "offset": [0, 5e38] } } })",
+         "m.json: properties._Mask.offset[1]: expected a number within the range of a float"},
+        {R"({ "shader": "s", "properties": { "_Opacity": 1e999 } })",
+         "m.json:1:46: properties._Opacity: the number 1e999 is beyond the range of a double"},
     };
     for (const auto& c : cases) {
         ReadContext ctx(w.registry, "m.json", nullptr, nullptr);
