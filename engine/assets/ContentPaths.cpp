@@ -1,6 +1,15 @@
 #include "engine/assets/ContentPaths.h"
 
+#include <algorithm>
+
 #include "engine/assets/LoadError.h"
+
+namespace {
+bool startsWith(const std::filesystem::path& p, const std::filesystem::path& prefix) {
+    auto mismatch = std::mismatch(prefix.begin(), prefix.end(), p.begin(), p.end());
+    return mismatch.first == prefix.end();
+}
+}  // namespace
 
 std::filesystem::path ContentPaths::resolve(std::string_view relative) const {
     std::string text(relative);
@@ -12,7 +21,18 @@ std::filesystem::path ContentPaths::resolve(std::string_view relative) const {
     std::filesystem::path normal = p.lexically_normal();
     if (normal.empty() || *normal.begin() == "..")
         throw LoadError("content path '" + text + "' leaves the content folder");
-    return root_ / normal;
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) throw LoadError("content path '" + text + "': the content folder cannot be resolved");
+    std::filesystem::path real = std::filesystem::weakly_canonical(root / normal, ec);
+    if (ec) throw LoadError("content path '" + text + "' cannot be resolved (" + ec.message() + ")");
+    const std::filesystem::path models(kLinkedModels);
+    const bool linkedModel = startsWith(normal, models) && std::distance(normal.begin(), normal.end()) >
+                                                               std::distance(models.begin(), models.end());
+    if (!linkedModel && !startsWith(real, root))
+        throw LoadError("content path '" + text + "' leads out of the content folder through a link (to '" +
+                        real.string() + "')");
+    return real;
 }
 
 std::filesystem::path ContentPaths::existing(std::string_view relative) const {
