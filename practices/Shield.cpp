@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Logger.h"
 #include "engine/core/World.h"
@@ -90,7 +91,7 @@ void Shield::update() {
                 break;
             case shieldPhase::bottom:
                 phase = shieldPhase::none;
-                number += 1;
+                if (number < std::numeric_limits<int>::max()) number += 1;  // saturates, never wraps to 0
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -41,9 +42,16 @@ void ParticleSystem::setMaterial(Ref<Material> material) {
     renderer().setSharedMaterial(material);
 }
 
+int ParticleSystem::particleLimit() const {
+    return std::clamp(maxParticles, 0, kParticleLimit);
+}
+
 void ParticleSystem::awake() {
     renderer();
-    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+    if (maxParticles > kParticleLimit)
+        log().warning(gameObject().path() + ": ParticleSystem.maxParticles " + std::to_string(maxParticles) +
+                      " is above the limit; at most " + std::to_string(kParticleLimit) + " particles live");
+    particles_.reserve(static_cast<size_t>(particleLimit()));
     if (playOnAwake) play();
 }
 
@@ -61,7 +69,7 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i)
+    for (int i = 0; i < count && particleCount() < particleLimit(); ++i)
         emitOne();
 }
 
@@ -90,10 +98,18 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
-    if (!playing_ || emissionRate <= 0.0f || startLifetime <= 0.0f) return;
+    if (!playing_ || !(emissionRate > 0.0f) || !(startLifetime > 0.0f)) return;
     emitDebt_ += emissionRate * dt;
-    int due = static_cast<int>(emitDebt_);
-    emitDebt_ -= static_cast<float>(due);
+    // Births beyond the room left are dropped; the whole part is compared before it becomes an int, so
+    // no rate, however large, leaves the int range or emits more than the limit in one frame.
+    const float whole = std::floor(emitDebt_);
+    emitDebt_ = std::isfinite(whole) ? emitDebt_ - whole : 0.0f;
+    const int room = particleLimit() - particleCount();
+    int due = 0;
+    if (whole >= static_cast<float>(room))
+        due = room;
+    else if (whole >= 1.0f)
+        due = static_cast<int>(whole);
     emit(due);
 }
 
@@ -110,7 +126,7 @@ int ParticleSystem::getParticles(std::span<Particle> out) const {
 void ParticleSystem::setParticles(std::span<const Particle> in) {
     particles_.clear();
     for (const Particle& p : in) {
-        if (particleCount() >= maxParticles) break;
+        if (particleCount() >= particleLimit()) break;
         if (p.remainingLifetime > 0.0f) particles_.push_back(p);
     }
 }

@@ -21,6 +21,9 @@ enum class ParticleSystemSimulationSpace { Local, World };
 // move in the system's own lateUpdate, so what components set in update (a start colour, say) takes
 // effect in the same frame. Random draws come from the world's generator, so a run is deterministic.
 //
+// However large maxParticles is, at most kParticleLimit particles live (and so at most that many are
+// born in one frame); a larger value is kept as set, with a warning at creation.
+//
 // The system draws through a ParticleSystemRenderer on its own object, added at creation when the
 // scene does not place one; the field "material" is that renderer's shared material.
 class ParticleSystem : public Component {
@@ -34,6 +37,8 @@ public:
         float startSize = 0.0f;
         Color startColor{1.0f};
     };
+
+    static constexpr int kParticleLimit = 100000;
 
     float startLifetime = 5.0f;
     float startSpeed = 5.0f;
@@ -52,7 +57,9 @@ public:
     void clear();
     bool isPlaying() const { return playing_; }
 
-    // Emits count particles at once (up to maxParticles alive), playing or not.
+    // maxParticles within 0 .. kParticleLimit.
+    int particleLimit() const;
+    // Emits count particles at once (up to particleLimit() alive), playing or not.
     void emit(int count);
     // Advances the particles and the emitter by dt seconds (the system does this itself each frame).
     void simulate(float dt);
@@ -61,7 +68,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Copies the live particles into out, as many as fit; returns the number copied.
     int getParticles(std::span<Particle> out) const;
-    // Replaces the live particles with these (at most maxParticles); records with no remaining lifetime
+    // Replaces the live particles with these (at most particleLimit()); records with no remaining lifetime
     // are dropped.
     void setParticles(std::span<const Particle> in);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "OrbTemplate.h"
@@ -88,6 +89,17 @@ TEST_F(Pump, SpawnedOrbIsScaledAndPlacedBelowTheHead) {
     EXPECT_NEAR(shield->previousHeight, 0.6f, 1e-5f);
     frame(1.6f + 0.6f);  // the orb's first frame places it
     EXPECT_EQ(orb.transform().position(), Vec3(0.5f, 0.8f, -1));
+}
+
+// The pump count saturates: at its largest a pump leaves it there (it never wraps to 0, which would spawn).
+TEST_F(Pump, CountSaturatesAtItsLargest) {
+    frame(0.6f);
+    shield->number = std::numeric_limits<int>::max();
+    pump(0.59f, 0.01f, -0.46f);
+    frame(-0.6f);
+    EXPECT_EQ(shield->phase, Phase::none);
+    EXPECT_EQ(shield->number, std::numeric_limits<int>::max());
+    EXPECT_EQ(orbs(), 1);
 }
 
 TEST(PumpSpeed, GainIsTheTravelCappedAtOneHundredth) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RenderWorld.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -90,6 +92,38 @@ TEST_F(Emitter, BringsItsRendererWithTheMaterial) {
     SceneObject* copy = w.world.reflection()->instantiate(*scene.find("Sparks"), nullptr);
     EXPECT_EQ(copy->getComponentsInChildren<ParticleSystemRenderer>().size(), 1u);
     EXPECT_EQ(copy->getComponent<ParticleSystemRenderer>()->sharedMaterial(), r->sharedMaterial());
+}
+
+// Whatever maxParticles and the rate say, at most the limit live, and no frame emits more.
+TEST(ParticleLimits, HugeCountsAndRatesAreCapped) {
+    RenderWorld w;
+    MemoryLogSink log;
+    w.world.log().addSink(&log);
+    Scene& scene = w.load(R"({ "objects": [ { "name": "Storm", "components": [
+        { "type": "ParticleSystem", "maxParticles": 2000000000, "emissionRate": 1e9, "startLifetime": 100 } ] } ] })");
+    auto* ps = scene.find("Storm")->getComponent<ParticleSystem>();
+    EXPECT_EQ(ps->particleLimit(), ParticleSystem::kParticleLimit);
+    EXPECT_EQ(log.count("Storm: ParticleSystem.maxParticles 2000000000 is above the limit; at most 100000 "
+                        "particles live"),
+              1);
+    w.world.step();
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kParticleLimit);
+    w.world.step();
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kParticleLimit);
+    // A rate no int can count, or none at all, emits what fits or nothing.
+    ps->clear();
+    ps->emissionRate = std::numeric_limits<float>::infinity();
+    ps->simulate(1.0f);
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kParticleLimit);
+    ps->clear();
+    ps->emissionRate = std::numeric_limits<float>::quiet_NaN();
+    ps->simulate(1.0f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->maxParticles = -5;
+    ps->emissionRate = 10.0f;
+    ps->simulate(1.0f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    w.world.log().removeSink(&log);
 }
 
 }  // namespace
