@@ -205,6 +205,26 @@ void BM_LibraryOverDecoder(benchmark::State& state) {
         std::chrono::duration<double>(inLibrary) / std::chrono::duration<double>(inDecoder);
 }
 
+// Set-up of a recogniser on the model (the folder check, the trial load in a child process, the load
+// itself) next to the bare decoder loading the same model: their difference is what the trial costs.
+void BM_SetUp(benchmark::State& state) {
+    void* sr = makeSR();
+    for (auto _ : state)
+        if (!runRecognizerSetup(sr, kModel.c_str())) return state.SkipWithError("set-up failed");
+    disposeSR(sr);
+}
+
+void BM_DecoderLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        cmd_ln_t* config =
+            cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModel.c_str(), "-logfn", "/dev/null", nullptr);
+        ps_decoder_t* ps = ps_init(config);
+        if (!ps) return state.SkipWithError("load failed");
+        ps_free(ps);
+        cmd_ln_free_r(config);
+    }
+}
+
 // Blocks of 5000 bytes (the largest the back end hands over) and 640 bytes (one 20 ms frame).
 void cases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"keyphrase", "bytes"});
@@ -217,6 +237,8 @@ void cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Decode<Library>)->Name("BM_Library")->Apply(cases);
 BENCHMARK(BM_Decode<BareDecoder>)->Name("BM_Decoder")->Apply(cases);
 BENCHMARK(BM_LibraryOverDecoder)->Apply(cases)->MinTime(2.0);
+BENCHMARK(BM_SetUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecoderLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

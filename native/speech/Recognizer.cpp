@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "AcousticModelFolder.h"
+#include "ModelTrial.h"
 
 namespace stillroom::speech {
 
@@ -82,6 +83,8 @@ bool Recognizer::runSetup(const char* modelPath) {
     if (!modelPath || !*modelPath) return fail("no acoustic model folder given");
     const std::string folder(modelPath);
     if (auto problem = AcousticModelFolder::problem(folder); !problem.empty()) return fail(problem);
+    if (auto problem = ModelTrial::problem(folder, decoderVad(vadThreshold_)); !problem.empty())
+        return fail(problem);
     auto decoder = Decoder::open(folder, decoderVad(vadThreshold_));
     if (!decoder) return fail("the decoder could not load the acoustic model in '" + folder + "'");
 

@@ -437,4 +437,44 @@ TEST_F(SpeechRecognizerTest, ReceiversAreCalledAndMayCallBack) {
     EXPECT_GT(receivedLogLines, 0);
 }
 
+std::vector<std::string> corruptModelErrors;
+
+// Model files that pass the folder check but on which the decoder ends its process (a crash, or its own
+// exit) are refused, and the host goes on: a good model set up afterwards recognises as before.
+TEST_F(SpeechRecognizerTest, CorruptModelIsRefusedAndTheHostGoesOn) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<std::string(const std::string&)> corrupt;
+        const char* error;
+    } cases[] = {
+        {"model definition cut in half (the decoder crashes)", "mdef",
+         [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }, "the decoder crashed"},
+        {"transition matrices cut in half (the decoder exits)", "transition_matrices",
+         [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }, "the decoder gave up"},
+        {"feature parameters that name no feature (the decoder exits)", "feat.params",
+         [](const std::string&) { return std::string("-feat nonsense\n"); }, "the decoder gave up"},
+    };
+    setCrashReciever(sr_, [](const char* text) { corruptModelErrors.emplace_back(text); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fs::path(testing::TempDir()) / "corrupt-model";
+        fs::remove_all(folder);
+        fs::copy(kModel, folder);
+        std::ofstream(folder / c.file, std::ios::binary | std::ios::trunc)
+            << c.corrupt(readText(fs::path(kModel) / c.file));
+        corruptModelErrors.clear();
+        EXPECT_EQ(runRecognizerSetup(sr_, folder.c_str()), 0);
+        ASSERT_EQ(corruptModelErrors.size(), 1u);
+        EXPECT_NE(corruptModelErrors[0].find("the acoustic model in '" + folder.string() +
+                                             "' is corrupt: " + c.error),
+                  std::string::npos)
+            << corruptModelErrors[0];
+        fs::remove_all(folder);
+    }
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
 }  // namespace
