@@ -1,0 +1,10 @@
+#include "FuzzTargets.h"
+
+const std::vector<FuzzTarget>& fuzzTargets() {
+    static const std::vector<FuzzTarget> targets = {
+        {"scene", fuzzSceneFile},           {"session", fuzzSessionFile}, {"project", fuzzProjectFile},
+        {"material", fuzzMaterialFile},     {"sound", fuzzSoundFile},     {"jsgf", fuzzJsgfText},
+        {"dictionary", fuzzDictionaryText},
+    };
+    return targets;
+}
