@@ -5,62 +5,11 @@
 #include <pocketsphinx.h>
 
 #include <sstream>
-#include <string_view>
 
 #include "DecoderLog.h"
+#include "JsgfCheck.h"
 
 namespace stillroom::speech {
-
-namespace {
-
-// The grammar lexer copies text it cannot place to standard output, and the parser then ignores it. So every
-// statement must be one the lexer knows: the header first, then "grammar", "import", "public" or a rule name,
-// each ended by ';'. Comments, quoted tokens and tags may hold anything.
-bool hasJsgfOutline(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::size_t statements = 0;
-    bool atStart = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view rest = text.substr(i);
-        const char c = text[i];
-        std::size_t end = std::string_view::npos;
-        if (rest.starts_with("//")) {
-            end = text.find('\n', i);
-        } else if (rest.starts_with("/*")) {
-            end = text.find("*/", i + 2);
-            if (end != std::string_view::npos) ++end;
-        } else if (c == '"') {
-            for (end = i + 1; end < text.size() && text[end] != '"'; ++end)
-                if (text[end] == '\\') ++end;
-            if (end >= text.size()) return false;
-        } else if (c == '{') {
-            end = text.find('}', i);
-            if (end == std::string_view::npos) return false;
-        } else if (c == ';') {
-            if (atStart) return false;
-            ++statements;
-            atStart = true;
-            continue;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            continue;
-        } else {
-            if (atStart) {
-                const bool known = statements == 0
-                                       ? rest.starts_with("#JSGF")
-                                       : rest.starts_with("grammar") || rest.starts_with("import") ||
-                                             rest.starts_with("public") || c == '<';
-                if (!known) return false;
-                atStart = false;
-            }
-            continue;
-        }
-        if (end == std::string_view::npos) return false;  // the lexer needs comments closed, even "//" ones
-        i = end;
-    }
-    return statements > 0 && atStart;
-}
-
-}  // namespace
 
 std::unique_ptr<Decoder> Decoder::open(const std::string& modelFolder, double vadThreshold) {
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", modelFolder.c_str(), nullptr);
@@ -105,7 +54,7 @@ bool Decoder::addWord(const std::string& word, const std::string& phones) {
 }
 
 bool Decoder::defineGrammar(const std::string& search, const std::string& jsgf) {
-    if (!hasJsgfOutline(jsgf)) return false;
+    if (!JsgfCheck::problem(jsgf).empty()) return false;
     jsgf_t* grammar = jsgf_parse_string(jsgf.c_str(), nullptr);
     if (!grammar) return false;
     jsgf_rule_t* rule = jsgf_get_public_rule(grammar);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "AcousticModelFolder.h"
+#include "JsgfCheck.h"
 #include "ModelTrial.h"
 
 namespace stillroom::speech {
@@ -136,6 +137,8 @@ bool Recognizer::addGrammarString(const char* name, const char* jsgf) {
     if (!name || !*name) return fail("a grammar needs a name");
     if (!jsgf) return fail("the grammar '" + std::string(name) + "' has no text");
     if (std::strlen(jsgf) > kMaxGrammar) return fail("the grammar '" + std::string(name) + "' is too long");
+    if (auto problem = JsgfCheck::problem(jsgf); !problem.empty())
+        return fail("the grammar '" + std::string(name) + "' is refused: " + problem);
     Addition addition{false, name, jsgf};
     if (!applyAddition(*decoder_, addition))
         return fail("the decoder refused the grammar '" + addition.name +

@@ -258,6 +258,32 @@ TEST_F(SpeechRecognizerTest, BadInputFailsAndTheNextValidCallWorks) {
          [](void* sr) {
              return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = go <b>;");
          }},
+        {"JSGF whose nested repeats expand exponentially", Listening,
+         [](void* sr) {
+             return addGrammarString(sr, "main",
+                                     "#JSGF V1.0; grammar g; public <a> = go++++++++++++++++++++;");
+         }},
+        {"JSGF whose rules each reference the last twice", Listening,
+         [](void* sr) {
+             std::string text = "#JSGF V1.0; grammar g; public <r30> = <r29>; <r0> = go;";
+             for (int i = 1; i < 30; ++i)
+                 text += "<r" + std::to_string(i) + "> = <r" + std::to_string(i - 1) + "> <r" +
+                         std::to_string(i - 1) + ">;";
+             return addGrammarString(sr, "main", text.c_str());
+         }},
+        {"JSGF with a thousand optional words", Listening,
+         [](void* sr) {
+             std::string text = "#JSGF V1.0; grammar g; public <a> = go";
+             for (int i = 0; i < 1000; ++i)
+                 text += " [ten]";
+             return addGrammarString(sr, "main", (text + ";").c_str());
+         }},
+        {"JSGF with groups nested a thousand deep", Listening,
+         [](void* sr) {
+             const std::string text = "#JSGF V1.0; grammar g; public <a> = " + std::string(1000, '(') + "go" +
+                                      std::string(1000, ')') + ";";
+             return addGrammarString(sr, "main", text.c_str());
+         }},
         {"JSGF with a word not in the dictionary", Listening,
          [](void* sr) {
              return addGrammarString(sr, "main", "#JSGF V1.0; grammar g; public <a> = go home;");
