@@ -371,7 +371,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         run.begin(&timeline.lines);
         out_ << stamp(0.0) << "scene " << world.scenes().activeScene()->name() << " (index "
              << world.scenes().activeScene()->buildIndex() << ")\n";
-        world.addFrameHook(FramePhase::Input, [&](float) { run.beforeFrame(); });
+        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) { run.beforeFrame(); });
 
         auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;

@@ -39,4 +39,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<MeshRenderer>("MeshRenderer");
     registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
     registry.component<ParticleSystem>("ParticleSystem");
+    // The scene's sky is a material.
+    if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
+        TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);
 }
