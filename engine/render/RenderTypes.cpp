@@ -3,6 +3,7 @@
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,6 +40,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<MeshRenderer>("MeshRenderer");
     registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
     registry.component<ParticleSystem>("ParticleSystem");
+    registry.component<Camera>("Camera");
     // The scene's sky is a material.
     if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
         TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);
