@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FakeJavaBridge.h"
 #include "engine/platform/JniJavaBridge.h"
+#include "tests/JavaLeakCheck.h"
 #include "voice/AndroidSpeechRecognizer.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MessageWorld.h"
+#include "tests/JavaLeakCheck.h"
 
 namespace {
 
