@@ -178,7 +178,10 @@ public:
             if (!classPathText_.empty()) classPathText_ += ':';
             classPathText_ += entry.string();
         }
-        if (!start(env, classPath)) vm_ = nullptr;
+        if (!start(env, classPath)) {
+            if (loader_) env->DeleteGlobalRef(loader_);
+            vm_ = nullptr;
+        }
     }
 
     ~Machine() {
