@@ -110,16 +110,18 @@ public:
         return *this;
     }
 
-    // A run-wide static, "Class::name": reset to resetValue with every new world.
+    // A run-wide static, "Class::name": reset to resetValue with every new world. `dispose`, when given,
+    // runs when the world ends, to free what the static still holds then.
     template <class V, class R>
-    TypeBuilder& staticField(std::string name, V* ptr, R resetValue) {
+    TypeBuilder& staticField(std::string name, V* ptr, R resetValue, std::function<void()> dispose = {}) {
         StaticInfo s;
         s.name = info_.name + "::" + name;
         s.typeName = [](const TypeRegistry& r) { return Codec<V>::typeName(r); };
         s.read = [ptr](const Json& j, ReadContext& ctx) { Codec<V>::read(j, *ptr, ctx); };
         s.write = [ptr](WriteContext& ctx) { return Json(Codec<V>::write(*ptr, ctx)); };
         V reset = static_cast<V>(resetValue);
-        registry_.addStatic(std::move(s), [ptr, reset] { *ptr = reset; });
+        registry_.addStatic(
+            std::move(s), [ptr, reset] { *ptr = reset; }, std::move(dispose));
         return *this;
     }
 
@@ -140,6 +142,13 @@ TypeInfo& TypeRegistry::component(std::string name) {
         b.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
     if constexpr (requires { T::describe(b); }) T::describe(b);
     return ti;
+}
+
+template <class T>
+void TypeRegistry::staticsOf(std::string name) {
+    TypeInfo info(std::move(name), TypeKind::Record, std::type_index(typeid(T)));
+    TypeBuilder<T> b(*this, info);
+    T::describe(b);
 }
 
 template <class T>

@@ -32,6 +32,10 @@ public:
     TypeInfo& enumeration(std::string name, std::vector<std::pair<std::string, E>> members);
     template <class A>
     TypeInfo& asset(std::string name, AssetLoaderFn loader);
+    // A class that is none of the above but holds run-wide statics: T::describe registers them, named
+    // "name::field". The class itself is not listed among the types.
+    template <class T>
+    void staticsOf(std::string name);
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -41,7 +45,7 @@ public:
     // The registered name for a C++ type, or fallback when it is not registered.
     std::string nameOf(std::type_index type, std::string_view fallback) const;
 
-    void addStatic(StaticInfo info, std::function<void()> reset);
+    void addStatic(StaticInfo info, std::function<void()> reset, std::function<void()> dispose = {});
     const StaticInfo* findStatic(std::string_view name) const;
     const std::vector<StaticInfo>& statics() const { return statics_; }
 

@@ -11,6 +11,11 @@ World::World(std::unique_ptr<Clock> clock)
 
 World::~World() {
     scenes_.unload();
+    while (!staticDisposals_.empty()) {
+        auto dispose = std::move(staticDisposals_.back());
+        staticDisposals_.pop_back();
+        dispose();
+    }
     while (!services_.empty())
         services_.pop_back();
 }
@@ -19,8 +24,9 @@ void World::addFrameHook(FramePhase phase, std::function<void(float)> hook) {
     hooks_.emplace_back(phase, std::move(hook));
 }
 
-void World::addStaticReset(std::function<void()> reset) {
+void World::addStaticReset(std::function<void()> reset, std::function<void()> dispose) {
     reset();
+    if (dispose) staticDisposals_.push_back(std::move(dispose));
 }
 
 void World::runHooks(FramePhase phase, float arg) {

@@ -56,8 +56,10 @@ public:
     // Called at its step of every frame; the physics hook gets the fixed step.
     void addFrameHook(FramePhase phase, std::function<void(float)> hook);
 
-    // A run-wide static field: its reset runs now and with every new world.
-    void addStaticReset(std::function<void()> reset);
+    // A run-wide static field: its reset runs now and with every new world. Its dispose, when given, runs
+    // when this world ends (after the scene has gone, before the services go), for a static that holds
+    // something to free.
+    void addStaticReset(std::function<void()> reset, std::function<void()> dispose = {});
 
     // One frame, in the engine's order: input and tracking, start, physics steps (fixedUpdate, step,
     // triggers), update, timed sequences, animation, lateUpdate, render, end of frame.
@@ -77,6 +79,7 @@ private:
     Reflection* reflection_ = nullptr;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     std::vector<std::pair<FramePhase, std::function<void(float)>>> hooks_;
+    std::vector<std::function<void()>> staticDisposals_;
     SceneManager scenes_;
     double physicsAccumulator_ = 0.0;
     double clockTime_ = 0.0;
