@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/AllTypes.h"
 #include "app/Session.h"
+#include "app/Startup.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentPaths.h"
-#include "engine/assets/EngineAssets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
@@ -353,13 +352,21 @@ int SessionRunner::run(const std::string& sessionFile) {
         return 2;
     }
 
-    World world(std::make_unique<SimulatedClock>(session.fps));
+    std::unique_ptr<World> owned;
+    try {
+        StartOptions start;
+        start.content = contentRoot_;
+        start.clock = std::make_unique<SimulatedClock>(session.fps);
+        owned = startWorld(std::move(start));
+    } catch (const LoadError& e) {
+        err_ << "stillroom: " << e.what() << "\n";
+        return 2;
+    }
+    World& world = *owned;
+    TypeRegistry& registry = *world.service<TypeRegistry>();
     TimelineSink timeline(out_);
     world.log().addObserver(&timeline);
     try {
-        TypeRegistry& registry = installAssets(world, contentRoot_);
-        registerAllTypes(registry);
-        loadProject(world);
         Run run(session, world, registry, out_);
         run.validate();
         auto scene = SceneLoader(world).loadFile(session.scene);
@@ -371,7 +378,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         run.begin(&timeline.lines);
         out_ << stamp(0.0) << "scene " << world.scenes().activeScene()->name() << " (index "
              << world.scenes().activeScene()->buildIndex() << ")\n";
-        world.addFrameHook(FramePhase::Input, [&](float) { run.beforeFrame(); });
+        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) { run.beforeFrame(); });
 
         auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;

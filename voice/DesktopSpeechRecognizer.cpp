@@ -66,16 +66,17 @@ DesktopSpeechRecognizer::DesktopSpeechRecognizer(bool printLogEnabled, World& wo
 
 void DesktopSpeechRecognizer::describe(TypeBuilder<DesktopSpeechRecognizer>& t) {
     World& world = t.registry().world();
-    t.staticField("_sp", &DesktopSpeechRecognizer::_sp, nullptr, [&world] { releaseAtWorldEnd(world); });
+    t.staticField("_sp", &DesktopSpeechRecognizer::_sp, nullptr,
+                  std::function<void(void*&)>([&world](void*& handle) { releaseAtWorldEnd(world, handle); }));
 }
 
-void DesktopSpeechRecognizer::releaseAtWorldEnd(World& world) {
-    if (!_sp) return;
+void DesktopSpeechRecognizer::releaseAtWorldEnd(World& world, void*& handle) {
+    if (!handle) return;
     auto* libraries = world.service<NativeLibraries>();
     NativeLibrary* library = libraries ? libraries->loaded(DLL_NAME) : nullptr;
     if (auto dispose = library ? NativeFunction<void(void*)>(library, "disposeSR").get() : nullptr)
-        dispose(_sp);
-    _sp = nullptr;
+        dispose(handle);
+    handle = nullptr;
 }
 
 template <class Signature>

@@ -81,7 +81,7 @@ private:
     typename NativeFunction<Signature>::Pointer entry(NativeFunction<Signature>& function);
     void reportMissing(const std::string& entryPoint);
     // Frees a handle the world still holds at its end.
-    static void releaseAtWorldEnd(World& world);
+    static void releaseAtWorldEnd(World& world, void*& handle);
 
     std::string _deviceName;
     Ref<AudioClip> _audioClip;

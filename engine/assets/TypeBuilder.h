@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -110,18 +111,25 @@ public:
         return *this;
     }
 
-    // A run-wide static, "Class::name": reset to resetValue with every new world. `dispose`, when given,
-    // runs when the world ends, to free what the static still holds then.
+    // A run-wide static, "Class::name": reset to resetValue when a world is made and when it ends.
     template <class V, class R>
-    TypeBuilder& staticField(std::string name, V* ptr, R resetValue, std::function<void()> dispose = {}) {
+    TypeBuilder& staticField(std::string name, V* ptr, R resetValue) {
+        return staticField(std::move(name), ptr, resetValue, std::function<void(V&)>());
+    }
+    // The same for a static that holds a native handle: dispose lets go of it when the world ends, before
+    // the reset.
+    template <class V, class R>
+    TypeBuilder& staticField(std::string name, V* ptr, R resetValue, std::function<void(V&)> dispose) {
         StaticInfo s;
         s.name = info_.name + "::" + name;
         s.typeName = [](const TypeRegistry& r) { return Codec<V>::typeName(r); };
         s.read = [ptr](const Json& j, ReadContext& ctx) { Codec<V>::read(j, *ptr, ctx); };
         s.write = [ptr](WriteContext& ctx) { return Json(Codec<V>::write(*ptr, ctx)); };
         V reset = static_cast<V>(resetValue);
+        std::function<void()> disposeStep;
+        if (dispose) disposeStep = [ptr, dispose] { dispose(*ptr); };
         registry_.addStatic(
-            std::move(s), [ptr, reset] { *ptr = reset; }, std::move(dispose));
+            std::move(s), [ptr, reset] { *ptr = reset; }, std::move(disposeStep));
         return *this;
     }
 

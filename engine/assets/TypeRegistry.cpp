@@ -57,7 +57,7 @@ std::string TypeRegistry::nameOf(std::type_index type, std::string_view fallback
 
 void TypeRegistry::addStatic(StaticInfo info, std::function<void()> reset, std::function<void()> dispose) {
     statics_.push_back(std::move(info));
-    world_.addStaticReset(std::move(reset), std::move(dispose));
+    world_.addRunStatic(std::move(reset), std::move(dispose));
 }
 
 const StaticInfo* TypeRegistry::findStatic(std::string_view name) const {

@@ -15,7 +15,7 @@ Microphone::~Microphone() {
 Microphone& Microphone::install(World& world, std::unique_ptr<CaptureBackend> backend) {
     Microphone& microphone = world.addService(std::make_unique<Microphone>(std::move(backend)));
     microphone.now_ = world.time().timeAsDouble();
-    world.addFrameHook(FramePhase::Input,
+    world.addFrameHook(FramePhase::Input, HookOrder::Devices,
                        [&microphone, &world](float) { microphone.update(world.time().timeAsDouble()); });
     return microphone;
 }
