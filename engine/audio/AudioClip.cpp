@@ -108,7 +108,9 @@ std::vector<float> AudioClip::monoSamples(int targetFrequency) const {
     const double cutoff = std::min(1.0, 1.0 / step);                       // of the source Nyquist
     const double reach = SincTable::kZeroCrossings / cutoff;               // source frames on each side
     const SincTable kernel;
-    const auto count = static_cast<std::size_t>(static_cast<double>(frames) / step);
+    // A clip of a very low rate would grow without bound: the result holds at most kMaxSamples.
+    const auto count = static_cast<std::size_t>(
+        std::min(static_cast<double>(frames) / step, static_cast<double>(kMaxSamples)));
     std::vector<float> out(count);
     for (std::size_t k = 0; k < count; ++k) {
         const double centre = static_cast<double>(k) * step;

@@ -29,7 +29,8 @@ public:
 
     // The clip as one channel at the given frequency: channels averaged, then resampled (band-limited,
     // so that nothing above the new frequency's Nyquist folds back). Sample k stands at k / frequency
-    // seconds, like frame k of the clip at k / this->frequency.
+    // seconds, like frame k of the clip at k / this->frequency. At most kMaxSamples long: a clip of a
+    // very low rate is cut there.
     std::vector<float> monoSamples(int targetFrequency) const;
 
     // Decodes a sound file (WAV and the other formats libsndfile reads) from its real path; shownName
