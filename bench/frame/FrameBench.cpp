@@ -114,4 +114,23 @@ void BM_FrameLookupsAndPoses(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLookupsAndPoses);
 
+// Looking an object up by name and by path in scenes of 1,000 to 420,000 objects (a session looks up each
+// of its tracks, sets and watches every frame): the scene's name index makes it independent of the count.
+void BM_FindInLargeScene(benchmark::State& state) {
+    World world;
+    Scene& scene = world.scenes().createScene("large");
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count / 2; ++i) {
+        SceneObject* room = scene.createObject("Room " + std::to_string(i));
+        scene.createObject("Lamp " + std::to_string(i), &room->transform());
+    }
+    const std::string name = "Lamp " + std::to_string(count / 2 - 1);
+    const std::string path = "Room " + std::to_string(count / 2 - 1) + "/" + name;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.find(name));
+        benchmark::DoNotOptimize(scene.find(path));
+    }
+}
+BENCHMARK(BM_FindInLargeScene)->Arg(1000)->Arg(420000);
+
 }  // namespace

@@ -114,6 +114,12 @@ struct CopiedComponent {
 
 SceneObject* TypeRegistry::instantiate(const SceneObject& original, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : original.scene();
+    if (parent && parent->depth() + 2 + original.transform().height() > Transform::kMaxDepth) {
+        world_.log().error("instantiate: a copy of '" + original.name() + "' under '" +
+                           parent->gameObject().name() + "' would stand more than " +
+                           std::to_string(Transform::kMaxDepth) + " levels deep");
+        return nullptr;
+    }
     CopyRefs refs;
     std::vector<CopiedComponent> pairs;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Enrolment.h"
 #include "engine/core/World.h"
@@ -25,8 +26,15 @@ Scene::~Scene() {
 }
 
 SceneObject* Scene::createDormant(std::string name, Transform* parent) {
+    if (parent && parent->depth() + 2 > Transform::kMaxDepth) {
+        world_.log().error("'" + name + "' is made at the root: under '" + parent->gameObject().name() +
+                           "' it would stand more than " + std::to_string(Transform::kMaxDepth) +
+                           " levels deep");
+        parent = nullptr;
+    }
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* obj = objects_.back().get();
+    byName_[obj->name()].push_back(obj);
     if (parent) {
         obj->transform().parent_ = parent;
         parent->children_.push_back(&obj->transform());
@@ -177,24 +185,42 @@ std::vector<SceneObject*> Scene::rootObjects() const {
     return roots;
 }
 
+const std::vector<SceneObject*>& Scene::named(std::string_view name) const {
+    static const std::vector<SceneObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second;
+}
+
+void Scene::renamed(SceneObject& obj, const std::string& previous) {
+    if (auto it = byName_.find(previous); it != byName_.end()) {
+        std::erase(it->second, &obj);
+        if (it->second.empty()) byName_.erase(it);
+    }
+    std::vector<SceneObject*>& list = byName_[obj.name()];
+    const auto order = [](const SceneObject* a, const SceneObject* b) {
+        return a->transform().serial() < b->transform().serial();
+    };
+    list.insert(std::upper_bound(list.begin(), list.end(), &obj, order), &obj);
+}
+
 SceneObject* Scene::find(std::string_view path) const {
     if (path.empty()) return nullptr;
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (const auto& o : objects_) {
-        if (!o->live_ || o->destroyed_ || o->transform().parent() || o->name() != first) continue;
-        if (slash == std::string_view::npos) return o.get();
+    for (SceneObject* o : named(first)) {
+        if (!o->live_ || o->destroyed_ || o->transform().parent()) continue;
+        if (slash == std::string_view::npos) return o;
         if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
     }
     if (slash != std::string_view::npos) return nullptr;
-    for (const auto& o : objects_)
-        if (o->live_ && !o->destroyed_ && o->name() == path) return o.get();
+    for (SceneObject* o : named(path))
+        if (o->live_ && !o->destroyed_) return o;
     return nullptr;
 }
 
 SceneObject* Scene::findActive(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name() == name) return o.get();
+    for (SceneObject* o : named(name))
+        if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
@@ -286,6 +312,15 @@ void Scene::collectDestroyed() {
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_)
         if (!o->destroyed_) std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    std::set<std::string_view> names;
+    for (const auto& o : objects_)
+        if (o->destroyed_) names.insert(o->name());
+    for (std::string_view name : names) {
+        auto it = byName_.find(name);
+        if (it == byName_.end()) continue;
+        std::erase_if(it->second, [](const SceneObject* o) { return o->destroyed_; });
+        if (it->second.empty()) byName_.erase(it);
+    }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 

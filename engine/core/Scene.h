@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ public:
     // Root objects of the live scene, in order.
     std::vector<SceneObject*> rootObjects() const;
     // An object by a path of names from the root ("Room/Ceiling") or by a name unique in the scene;
-    // active and inactive live objects are found, templates are not.
+    // active and inactive live objects are found, templates are not. Names are looked up in the scene's
+    // index, not by a scan of every object.
     SceneObject* find(std::string_view path) const;
     // The first live active object with this name, in scene order.
     SceneObject* findActive(std::string_view name) const;
@@ -75,6 +77,9 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    // The objects of a name (live or not), in scene order.
+    const std::vector<SceneObject*>& named(std::string_view name) const;
+    void renamed(SceneObject& obj, const std::string& previous);
     void registerLive(Component& c);
     void refreshActivity(SceneObject& root);
     void wake(SceneObject& obj);
@@ -100,6 +105,7 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::map<std::string, std::vector<SceneObject*>, std::less<>> byName_;
     std::vector<SceneObject*> templates_;
     std::vector<Component*> moments_[kMomentCount];
     std::vector<Component*> pendingStart_;

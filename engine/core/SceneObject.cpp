@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <utility>
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -14,6 +16,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 SceneObject::~SceneObject() {
     for (auto& c : components_)
         c->markDestroyed();
+}
+
+void SceneObject::setName(std::string name) {
+    std::string previous = std::exchange(name_, std::move(name));
+    scene_->renamed(*this, previous);
 }
 
 void SceneObject::setActive(bool active) {

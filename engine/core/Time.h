@@ -6,6 +6,8 @@
 class Time {
 public:
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    // The most physics steps one frame runs.
+    static constexpr int kMaxFixedSteps = 100;
 
     float deltaTime() const { return deltaTime_; }
     float time() const { return static_cast<float>(time_); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Rotation.h"
 
@@ -137,6 +138,12 @@ void Transform::lookAt(Vec3 target, Vec3 worldUp) {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    if (parent && parent->depth() + 2 + height() > kMaxDepth) {
+        gameObject().scene().world().log().error(
+            "'" + gameObject().name() + "' is not moved under '" + parent->gameObject().name() +
+            "': it would stand more than " + std::to_string(kMaxDepth) + " levels deep");
+        return;
+    }
     Vec3 p = position();
     Quat r = rotation();
     Vec3 s = lossyScale();
@@ -151,6 +158,27 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     changed();
     gameObject().hierarchyChanged();
+}
+
+int Transform::depth() const {
+    int levels = 0;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        ++levels;
+    return levels;
+}
+
+int Transform::height() const {
+    if (children_.empty()) return 0;
+    int most = 0;
+    std::vector<std::pair<const Transform*, int>> open{{this, 0}};
+    while (!open.empty()) {
+        auto [t, levels] = open.back();
+        open.pop_back();
+        most = std::max(most, levels);
+        for (const Transform* c : t->children_)
+            open.emplace_back(c, levels + 1);
+    }
+    return most;
 }
 
 void Transform::detach() {

@@ -69,6 +69,14 @@ public:
     Transform* root();
     bool isChildOf(const Transform& other) const;
 
+    // An object stands at most this many levels deep (a root at level 1), so the walks of a hierarchy,
+    // which go one call deeper per level, stay far from the end of the stack. Parenting that would go
+    // deeper is refused with an error.
+    static constexpr int kMaxDepth = 1000;
+    // Levels above this one (0 at the root) and below it (0 without children).
+    int depth() const;
+    int height() const;
+
 private:
     friend class SceneObject;
     friend class Scene;

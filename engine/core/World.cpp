@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SimulatedClock.h"
 
@@ -43,7 +44,12 @@ void World::step() {
     time_.deltaTime_ = static_cast<float>(frame);
     time_.time_ += frame;
     clockTime_ = time_.time_;
-    time_.fixedDeltaTime_ = project_.fixedTimestep > 0.0f ? project_.fixedTimestep : 0.02f;
+    // The fixed step within its bounds, whatever the project holds.
+    time_.fixedDeltaTime_ =
+        project_.fixedTimestep > 0.0f
+            ? std::clamp(project_.fixedTimestep, static_cast<float>(ProjectSettings::kMinFixedTimestep),
+                         static_cast<float>(ProjectSettings::kMaxFixedTimestep))
+            : 0.02f;
 
     // 1. Input and tracking, messages from outside the loop.
     runHooks(FramePhase::Input, time_.deltaTime_);
@@ -53,10 +59,15 @@ void World::step() {
     // 2. Start of components created or enabled since the last frame.
     if (scene) scene->runStarts();
 
-    // 3. Physics steps.
+    // 3. Physics steps, at most kMaxFixedSteps: a frame that holds more drops the rest, and physics falls
+    // behind the clock rather than taking ever longer frames to catch up.
     physicsAccumulator_ += frame;
     const double fixed = time_.fixedDeltaTime_;
-    while (physicsAccumulator_ + 1e-9 >= fixed) {
+    for (int steps = 0; physicsAccumulator_ + 1e-9 >= fixed; ++steps) {
+        if (steps == Time::kMaxFixedSteps) {
+            physicsAccumulator_ = std::fmod(physicsAccumulator_, fixed);
+            break;
+        }
         physicsAccumulator_ -= fixed;
         time_.inFixedStep_ = true;
         float frameDelta = time_.deltaTime_;

@@ -200,6 +200,27 @@ TEST(Lifecycle, DeltaTimeIsCappedAndFixedStepsFollowTheAccumulatedTime) {
     EXPECT_FLOAT_EQ(c->dt, 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(c->fixedDt, 0.02f);
     EXPECT_EQ(c->fixed, 16);  // 0.333 s holds 16 steps of 0.02 s
+
+    // The fixed step stays within 0.0001 to 1 s, and a frame runs at most 100 steps, dropping the rest.
+    const struct {
+        float step;
+        float seen;
+        int perFrame[3];  // three frames of 1/3 s
+    } cases[] = {{1e-9f, 0.0001f, {100, 100, 100}},
+                 {0.001f, 0.001f, {100, 100, 100}},
+                 {0.015f, 0.015f, {22, 22, 22}},
+                 {50.0f, 1.0f, {0, 0, 1}}};
+    for (const auto& k : cases) {
+        World w(std::make_unique<SlowClock>());
+        w.project().fixedTimestep = k.step;
+        auto* counter = w.scenes().createScene("test").createObject("c")->addComponent<Counter>();
+        for (int frame = 0; frame < 3; ++frame) {
+            counter->fixed = 0;
+            w.step();
+            EXPECT_EQ(counter->fixed, k.perFrame[frame]) << "step " << k.step << ", frame " << frame;
+        }
+        EXPECT_FLOAT_EQ(w.time().fixedDeltaTime(), k.seen);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,68 @@ TEST_F(LookupFixture, ScenePathsAndUniqueNames) {
     EXPECT_EQ(b1->path(), "root/b/b1");
 }
 
+// Names come from the scene's index: it follows renames and destroys, and keeps scene order.
+TEST_F(LookupFixture, TheNameIndexFollowsRenamesAndDestroys) {
+    SceneObject* second = make("a1", c, 7);
+    EXPECT_EQ(scene.find("a1"), a1);  // the first in scene order
+    a1->setName("z");
+    EXPECT_EQ(scene.find("a1"), second);
+    EXPECT_EQ(scene.find("z"), a1);
+    EXPECT_EQ(scene.find("root/a/z"), a1);
+    a1->setName("a1");
+    EXPECT_EQ(scene.find("a1"), a1);  // back before the later one
+    scene.destroy(*a);
+    world.step();
+    EXPECT_EQ(scene.find("a1"), second);
+    EXPECT_EQ(scene.find("a"), nullptr);
+    EXPECT_EQ(scene.findActive("a1"), second);
+    SceneObject* dormant = scene.createDormant("dormant");
+    EXPECT_EQ(scene.find("dormant"), nullptr);  // not live: not found
+    scene.makeLive(*dormant);
+    EXPECT_EQ(scene.find("dormant"), dormant);
+}
+
+// However a hierarchy is built in code, it stops at the depth limit, and every walk of it still works.
+TEST(Depth, HierarchiesStopAtTheLimitAndTheirWalksWork) {
+    World world;
+    MemoryLogSink log;
+    world.log().addSink(&log);
+    Scene& scene = world.scenes().createScene("s");
+    SceneObject* top = scene.createObject("top");
+    top->addComponent<Marker>(0);
+    SceneObject* deepest = top;
+    for (int i = 1; i < Transform::kMaxDepth; ++i)
+        deepest = scene.createObject("n", &deepest->transform());
+    deepest->addComponent<Marker>(1);
+    EXPECT_EQ(deepest->transform().depth(), Transform::kMaxDepth - 1);
+    EXPECT_EQ(top->transform().height(), Transform::kMaxDepth - 1);
+    EXPECT_TRUE(log.lines.empty());
+
+    SceneObject* below = scene.createObject("below", &deepest->transform());
+    EXPECT_EQ(below->transform().parent(), nullptr);
+    EXPECT_TRUE(
+        log.contains("'below' is made at the root: under 'n' it would stand more than 1000 levels deep"));
+    SceneObject* pair = scene.createObject("pair");
+    scene.createObject("child", &pair->transform());
+    pair->transform().setParent(top->transform().find("n"));  // a level below it, and its child: fits
+    EXPECT_EQ(pair->transform().depth(), 2);
+    pair->transform().setParent(&deepest->transform().parent()->transform());
+    EXPECT_EQ(pair->transform().depth(), 2);  // refused: its child would stand at level 1001
+    EXPECT_TRUE(log.contains("'pair' is not moved under 'n': it would stand more than 1000 levels deep"));
+
+    EXPECT_EQ(ids(top->getComponentsInChildren<Marker>()), (std::vector<int>{0, 1}));
+    deepest->transform().setPosition(Vec3(1, 2, 3));
+    top->transform().setLocalPosition(Vec3(1, 0, 0));
+    EXPECT_EQ(deepest->transform().position(), Vec3(2, 2, 3));
+    top->setActive(false);
+    EXPECT_FALSE(deepest->activeInHierarchy());
+    Ref<SceneObject> ref(deepest);
+    scene.destroy(*top);
+    world.step();
+    EXPECT_FALSE(ref);
+    world.log().removeSink(&log);
+}
+
 TEST(Refs, EmptiedByDestroyAndByUnload) {
     World world;
     Scene& scene = world.scenes().createScene("s");
