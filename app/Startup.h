@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
+#include "engine/render/gl/RendererOptions.h"
 
 class World;
 
@@ -24,10 +25,11 @@ struct StartOptions {
     std::filesystem::path content = STILLROOM_CONTENT_DIR;
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
+    RendererOptions render;  // the real renderer's window or offscreen picture
     bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the
 // program, the asset store and scene loader, the project settings and the chosen services. Throws
-// LoadError when the project file is bad.
+// LoadError when the project file is bad, std::runtime_error when the real renderer finds no OpenGL.
 std::unique_ptr<World> startWorld(StartOptions options = {});
