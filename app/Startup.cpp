@@ -16,6 +16,7 @@
 std::unique_ptr<World> startWorld(StartOptions options) {
     auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
                                                        : std::make_unique<SimulatedClock>(72.0));
+    if (options.logSink) world->log().addSink(options.logSink);
     TypeRegistry& registry = installAssets(*world, options.content);
     registerAllTypes(registry);
     if (options.readProject) loadProject(*world);

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/render/gl/RendererOptions.h"
 
+class LogSink;
 class World;
 
 // Which implementation each platform service runs on: headless (state only, deterministic; tests and
@@ -27,6 +28,7 @@ struct StartOptions {
     Backends backends;
     RendererOptions render;  // the real renderer's window or offscreen picture
     bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
+    LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the

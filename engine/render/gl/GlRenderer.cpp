@@ -300,7 +300,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 eyes_[eye].resize(w, h);
                 eyes_[eye].bind();
                 renderView(v, scene, true, eye);
-                drawOverlay(v, true);
+                drawOverlay(v, reticle_);
             }
         } else {
             const int w = screenWidth(), h = screenHeight();
@@ -308,7 +308,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             View v = makeView(poseMatrix(t.position(), t.rotation()), proj, w, h);
             frame_.bind();
             renderView(v, scene, true, 0);
-            drawOverlay(v, camera.gameObject().compareTag("MainCamera"));
+            drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
         }
     }
     scene.runCameraMoment(Moment::AfterRender, camera);

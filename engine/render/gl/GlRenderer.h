@@ -56,6 +56,8 @@ public:
     // The resolution scale of the eye pictures (the display's eye-texture scale), 1 by default.
     void setEyeTextureScale(float scale) { eyeScale_ = scale > 0.0f ? scale : 1.0f; }
     float eyeTextureScale() const { return eyeScale_; }
+    // Whether the gaze reticle shows at the centre of each eye (it does by default).
+    void setReticleShown(bool shown) { reticle_ = shown; }
     // The last picture drawn: RGBA, rows top first.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
 
@@ -133,6 +135,7 @@ private:
     float eyeScale_ = 1.0f;
     int drawCalls_ = 0;
     bool drawing_ = false;
+    bool reticle_ = true;
     std::filesystem::path pendingCapture_;
     bool capturePending_ = false;
 
