@@ -20,7 +20,7 @@ constexpr float kHandReach = 0.3f;       // how far in front of the head
 
 const char* DesktopSimulator::keys() {
     return "  mouse         turn the head (click the window to capture the mouse)\n"
-           "  W / S         raise / lower both hands\n"
+           "  W / S         raise / lower both hands (raised above the head they come together)\n"
            "  Q / A         raise / lower the left hand\n"
            "  E / D         raise / lower the right hand\n"
            "  Z (hold)      aim the left hand where you look\n"
@@ -59,7 +59,10 @@ void DesktopSimulator::place(Hand& hand, float side, bool aiming) {
         hand.yaw = 0.0f;
     }
     const Quat heading = fromEuler(Vec3(0.0f, yaw_, 0.0f));
-    const Vec3 at = head_->position() + heading * Vec3(side * 0.25f, kHandRest + hand.height, kHandReach);
+    // Hands raised above the head come together, as arms do.
+    const float above = kHandRest + hand.height;
+    const float spread = 0.25f - 0.2f * std::clamp(above / 0.4f, 0.0f, 1.0f);
+    const Vec3 at = head_->position() + heading * Vec3(side * spread, above, kHandReach);
     hand.transform->setPositionAndRotation(at, fromEuler(Vec3(hand.pitch, yaw_ + hand.yaw, 0.0f)));
 }
 

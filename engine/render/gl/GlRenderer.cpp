@@ -877,7 +877,9 @@ unsigned GlRenderer::fileTexture(const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     } catch (const LoadError& e) {
-        world_.log().error(std::string("texture ") + e.what() + "; drawing it white");
+        std::string why = e.what();
+        if (why.rfind(path + ": ", 0) == 0) why = why.substr(path.size() + 2);
+        world_.log().error("texture " + path + ": " + why + "; drawing it white");
     }
     fileTextures_[path] = id;
     return id;

@@ -19,15 +19,19 @@
 #include "engine/ui/UiTypes.h"
 
 // A world drawn offscreen by the OpenGL renderer, with the program's content (its shaders) as content
-// root; eyes of 160 x 120 unless asked otherwise.
+// root unless another is given; eyes of 160 x 120 unless asked otherwise, no reticle. Its log is kept in
+// memory.
 struct GlWorld {
     World world{std::make_unique<SimulatedClock>(72.0)};
-    TypeRegistry& registry = installAssets(world, STILLROOM_CONTENT_DIR);
+    TypeRegistry& registry;
     GlRenderer* renderer = nullptr;
+    MemoryLogSink log;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
 
-    explicit GlWorld(int eyeWidth = 160, int eyeHeight = 120) {
+    explicit GlWorld(int eyeWidth = 160, int eyeHeight = 120, const std::string& content = STILLROOM_CONTENT_DIR)
+        : registry(installAssets(world, content)) {
+        world.log().addSink(&log);
         registerRenderTypes(registry);
         registerUiTypes(registry);
         world.addService(std::make_unique<Cameras>());
@@ -38,6 +42,7 @@ struct GlWorld {
         o.eyeHeight = eyeHeight;
         renderer = &static_cast<GlRenderer&>(
             world.addService<RenderService>(std::make_unique<GlRenderer>(world, o)));
+        renderer->setReticleShown(false);  // it would sit on the pixels the tests read
     }
     AssetStore& assets() { return *world.service<AssetStore>(); }
     Scene& load(const std::string& json) {
@@ -59,4 +64,6 @@ struct GlWorld {
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return Color(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
     }
+    // The centre of an eye's half of the stereo picture (0 left, 1 right).
+    Color eyeCentre(int eye) const { return at(width / 4 + eye * width / 2, height / 2); }
 };
