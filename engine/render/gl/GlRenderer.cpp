@@ -464,10 +464,34 @@ void GlRenderer::collect(View& v) {
         } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(&r)) {
             auto* ps = pr->gameObject().findComponent<ParticleSystem>();
             if (!ps || ps->particleCount() == 0) return;
+            // Bounds of the live particles, in the world.
+            Vec3 lo(1e30f), hi(-1e30f);
+            float size = 0.0f;
+            for (const auto& p : ps->particles()) {
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
+                size = std::max(size, p.startSize);
+            }
+            const Mat4& m = r.transform().localToWorldMatrix();
+            const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
+            centre = (lo + hi) * 0.5f;
+            float radius = 0.5f * glm::length(hi - lo);
+            if (local) {
+                centre = Vec3(m * Vec4(centre, 1.0f));
+                radius *= maxScale(m);
+            }
+            if (!visible(v, centre, radius + size)) return;
             item.kind = kParticles;
         } else if (auto* lr = dynamic_cast<LineRenderer*>(&r)) {
             if (lr->positionCount() < 2) return;
-            centre = (lr->positions.front() + lr->positions.back()) * 0.5f;
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (const Vec3& p : lr->positions) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            centre = (lo + hi) * 0.5f;
+            const float radius = 0.5f * glm::length(hi - lo) + std::max(lr->startWidth, lr->endWidth);
+            if (!visible(v, centre, radius)) return;
             item.kind = kLine;
         } else {
             return;
