@@ -7,6 +7,9 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/platform/ConfiguredPermissions.h"
+#include "engine/platform/FakeJavaBridge.h"
+#include "engine/platform/JniJavaBridge.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -19,9 +22,18 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     if (options.logSink) world->log().addSink(options.logSink);
     TypeRegistry& registry = installAssets(*world, options.content);
     registerAllTypes(registry);
+    // Services, each on its chosen backend.
+    if (options.backends.java == Backend::Real) {
+        world->addService<JavaBridge>(
+            std::make_unique<JniJavaBridge>(*world, std::move(options.javaClassPath)));
+    } else {
+        world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
+    }
+    // Nothing granted: a run as an Android player configures its permissions.
+    world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
     if (options.readProject) loadProject(*world);
-    // Services, each on its chosen backend. The lists of what the scene holds for drawing exist in
-    // every world, so the components enrol whatever draws them.
+    // The lists of what the scene holds for drawing exist in every world, so the components enrol with
+    // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());

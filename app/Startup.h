@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/render/gl/RendererOptions.h"
@@ -27,6 +28,7 @@ struct StartOptions {
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
     RendererOptions render;  // the real renderer's window or offscreen picture
+    std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
     bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
     LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
 };
