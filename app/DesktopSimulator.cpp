@@ -12,10 +12,10 @@
 #include "engine/render/Camera.h"
 
 namespace {
-constexpr float kMouseDegrees = 0.15f;   // head turn per pixel of mouse motion
-constexpr float kHandSpeed = 0.8f;       // metres per second while a raise or lower key is held
-constexpr float kHandRest = -0.6f;       // hands' rest height below the head
-constexpr float kHandReach = 0.3f;       // how far in front of the head
+constexpr float kMouseDegrees = 0.15f;  // head turn per pixel of mouse motion
+constexpr float kHandSpeed = 0.8f;      // metres per second while a raise or lower key is held
+constexpr float kHandRest = -0.6f;      // hands' rest height below the head
+constexpr float kHandReach = 0.3f;      // how far in front of the head
 }  // namespace
 
 const char* DesktopSimulator::keys() {

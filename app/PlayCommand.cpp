@@ -19,7 +19,9 @@ namespace {
 class TerminalSink : public LogSink {
 public:
     explicit TerminalSink(std::ostream& out) : out_(out) {}
-    void write(const LogLine& line) override { out_ << logLevelName(line.level) << ": " << line.text << "\n"; }
+    void write(const LogLine& line) override {
+        out_ << logLevelName(line.level) << ": " << line.text << "\n";
+    }
 
 private:
     std::ostream& out_;
@@ -30,8 +32,10 @@ private:
 std::string playHelp() {
     return std::string(
                "usage: stillroom play [SCENE]\n"
-               "Opens a window on the desktop and plays the scene (a content path such as scenes/orb.json, or the\n"
-               "build list's first scene) in real time, both eyes side by side, with the sound output and the\n"
+               "Opens a window on the desktop and plays the scene (a content path such as scenes/orb.json, "
+               "or the\n"
+               "build list's first scene) in real time, both eyes side by side, with the sound output and "
+               "the\n"
                "microphone. Log lines go to the terminal. Keys:\n") +
            DesktopSimulator::keys() + "Exit code 2 without a display or for a bad scene file.\n";
 }
@@ -85,8 +89,8 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
         return 2;
     }
     DesktopSimulator& desk = world.addService(std::make_unique<DesktopSimulator>(world));
-    out << "stillroom: playing " << world.scenes().activeScene()->name() << " (" << renderer->context().description()
-        << "); Escape quits\n";
+    out << "stillroom: playing " << world.scenes().activeScene()->name() << " ("
+        << renderer->context().description() << "); Escape quits\n";
     while (!desk.quitRequested()) {
         renderer->setReticleShown(desk.gazePointing());
         world.step();

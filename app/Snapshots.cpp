@@ -28,7 +28,8 @@ Snapshots Snapshots::parse(const Json& doc, const std::string& sessionFile, doub
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "snapshots[" + std::to_string(i) + "]";
             const Json& e = list[i];
-            if (!e.is_object()) fail(where, "expected {\"t\": seconds, \"file\": \"name.png\"}, got " + describeJson(e));
+            if (!e.is_object())
+                fail(where, "expected {\"t\": seconds, \"file\": \"name.png\"}, got " + describeJson(e));
             for (const auto& [k, v] : e.items())
                 if (k != "t" && k != "file") fail(where + "." + k, "unknown key");
             if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0.0)
@@ -47,7 +48,8 @@ Snapshots Snapshots::parse(const Json& doc, const std::string& sessionFile, doub
         for (int k = 1; k * every <= duration + 1e-9; ++k)
             s.shots_.push_back({k * every, stem + "-" + formatFixed(k * every, 1) + "s.png"});
     }
-    std::stable_sort(s.shots_.begin(), s.shots_.end(), [](const Shot& a, const Shot& b) { return a.t < b.t; });
+    std::stable_sort(s.shots_.begin(), s.shots_.end(),
+                     [](const Shot& a, const Shot& b) { return a.t < b.t; });
     return s;
 }
 

@@ -27,9 +27,9 @@ struct StartOptions {
     std::filesystem::path content = STILLROOM_CONTENT_DIR;
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
-    RendererOptions render;  // the real renderer's window or offscreen picture
+    RendererOptions render;                            // the real renderer's window or offscreen picture
     std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
-    bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
+    bool readProject = true;     // content/project.json (build list, layers, tags, fixed step)
     LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
 };
 

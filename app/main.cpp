@@ -1,7 +1,7 @@
 // stillroom: runs sessions headless, inspects scenes, lists the registered types.
 #include <filesystem>
-#include <stdexcept>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,8 @@ const char* kRunHelp =
     "usage: stillroom run [--snapshot-every S] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
-    "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a picture\n"
+    "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
+    "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
     "folder.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
@@ -130,8 +131,8 @@ int main(int argc, char** argv) {
                 every = std::stod(args[1], &used);
                 if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
             } catch (const std::exception&) {
-                std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '" << args[1]
-                          << "'\n";
+                std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
+                          << args[1] << "'\n";
                 return 2;
             }
             args.erase(args.begin(), args.begin() + 2);

@@ -32,7 +32,8 @@ std::string wall(const std::string& name, const std::string& at, const std::stri
 // The room of the portal meditation: floor, four walls, the masked ceiling with the portal above it and
 // its partner under a starry sky, the orb, seven chakras, two hand beams and a label.
 std::string roomScene() {
-    std::string s = R"({ "settings": { "ambientIntensity": 0.5, "skybox": "materials/sky-dusk.json" }, "objects": [
+    std::string s =
+        R"({ "settings": { "ambientIntensity": 0.5, "skybox": "materials/sky-dusk.json" }, "objects": [
       { "name": "Main Camera", "tag": "MainCamera", "position": [0, 1.6, 0], "rotation": [-20, 0, 0],
         "components": [ { "type": "Camera", "stereo": true, "fieldOfView": 90, "nearClipPlane": 0.05 } ] },
       { "name": "Lamp", "position": [0, 2.6, 0.5], "components": [ { "type": "Light", "intensity": 1.2, "range": 6 } ] },
@@ -51,12 +52,13 @@ std::string roomScene() {
       { "name": "Label", "position": [0, 2, 2], "components": [ { "type": "Text", "text": "Chakra: 1: 0%", "fontSize": 20 } ] },
       )";
     s += wall("Floor", "[0, 0, 0]", "[0, 0, 0]") + ",";
-    s += wall("North", "[0, 1.5, 3]", "[-90, 0, 0]") + "," + wall("South", "[0, 1.5, -3]", "[90, 0, 0]") + ",";
+    s +=
+        wall("North", "[0, 1.5, 3]", "[-90, 0, 0]") + "," + wall("South", "[0, 1.5, -3]", "[90, 0, 0]") + ",";
     s += wall("East", "[3, 1.5, 0]", "[0, 0, 90]") + "," + wall("West", "[-3, 1.5, 0]", "[0, 0, -90]") + ",";
     s += particles("Orb", "[0, 0.8, 0.6]", "[0.2, 0.5, 1, 1]");
     for (int i = 0; i < 7; ++i)
-        s += "," + particles("Chakra " + std::to_string(i), "[0, " + std::to_string(0.9 + 0.15 * i) + ", 1.5]",
-                             "[1, 0.6, 0.2, 1]");
+        s += "," + particles("Chakra " + std::to_string(i),
+                             "[0, " + std::to_string(0.9 + 0.15 * i) + ", 1.5]", "[1, 0.6, 0.2, 1]");
     return s + "] }";
 }
 

@@ -31,7 +31,9 @@ public:
         return static_cast<std::uint32_t>(m_.positions.size() - 1);
     }
     // A triangle given counter-clockwise as seen from outside.
-    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { m_.indices.insert(m_.indices.end(), {a, b, c}); }
+    void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        m_.indices.insert(m_.indices.end(), {a, b, c});
+    }
     // A flat rectangle: origin corner, then the two edges (u along right, v along up as seen from outside).
     void rect(Vec3 origin, Vec3 right, Vec3 up) {
         Vec3 n = glm::normalize(glm::cross(up, right));

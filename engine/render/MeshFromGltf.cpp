@@ -45,12 +45,14 @@ std::vector<float> readFloats(const tinygltf::Model& model, int accessorIndex, i
     return out;
 }
 
-std::vector<std::uint32_t> readIndices(const tinygltf::Model& model, int accessorIndex, const std::string& file) {
+std::vector<std::uint32_t> readIndices(const tinygltf::Model& model, int accessorIndex,
+                                       const std::string& file) {
     const auto& acc = model.accessors.at(static_cast<size_t>(accessorIndex));
     if (acc.bufferView < 0) throw LoadError(file + ": an index accessor has no data");
     const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
     const auto& buffer = model.buffers.at(static_cast<size_t>(view.buffer));
-    size_t size = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType)));
+    size_t size =
+        static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType)));
     if (size != 1 && size != 2 && size != 4) throw LoadError(file + ": indices of an unknown type");
     size_t stride = view.byteStride ? view.byteStride : size;
     size_t start = view.byteOffset + acc.byteOffset;
@@ -95,7 +97,8 @@ void addPrimitive(Mesh& out, const tinygltf::Model& model, const tinygltf::Primi
     std::vector<float> p = readFloats(model, pos->second, 3, file);
     const size_t count = p.size() / 3;
     std::vector<float> n, uv;
-    if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) n = readFloats(model, it->second, 3, file);
+    if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end())
+        n = readFloats(model, it->second, 3, file);
     if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
         uv = readFloats(model, it->second, 2, file);
     if ((!n.empty() && n.size() != count * 3) || (!uv.empty() && uv.size() != count * 2))

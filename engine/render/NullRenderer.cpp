@@ -3,7 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
-NullRenderer::NullRenderer(World& world, int width, int height) : world_(world), width_(width), height_(height) {
+NullRenderer::NullRenderer(World& world, int width, int height)
+    : world_(world), width_(width), height_(height) {
     world.addFrameHook(FramePhase::Render, HookOrder::Cameras, [this](float) {
         Scene* scene = world_.scenes().activeScene();
         Cameras* cameras = world_.service<Cameras>();

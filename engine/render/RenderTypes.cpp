@@ -4,8 +4,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/DissolvingBeam.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -40,9 +40,10 @@ void registerRenderTypes(TypeRegistry& registry) {
         }
         return Mesh::primitiveNamed(path);
     });
-    registry.asset<RenderTexture>("RenderTexture", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
-        throw LoadError(path + ": render textures are made at run time, not read from files");
-    });
+    registry.asset<RenderTexture>(
+        "RenderTexture", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
+            throw LoadError(path + ": render textures are made at run time, not read from files");
+        });
     registry.enumeration<ParticleSystemSimulationSpace>(
         "ParticleSystemSimulationSpace",
         {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});

@@ -3,8 +3,8 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
-#include "engine/ui/UiElements.h"
 #include "engine/math/MathTypes.h"
+#include "engine/ui/UiElements.h"
 
 // A plain rectangle of its colour, centred on its object in the object's x-y plane; its size is what the
 // components change (a size of 1 is 0.01 of the object's scale).

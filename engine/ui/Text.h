@@ -5,8 +5,8 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
-#include "engine/ui/UiElements.h"
 #include "engine/math/MathTypes.h"
+#include "engine/ui/UiElements.h"
 
 // A text label. Rich-text colour tags ("<color=green>...</color>") stay in the text as written; the
 // renderer reads them when it draws. Lines are left-aligned in a block centred on the object, the first

@@ -35,7 +35,8 @@ TEST(Snapshots, ASessionWritesItsSnapshotsAsPngsOfBothEyesAndNamesThem) {
     fs::create_directories(dir);
     const fs::path file = dir / "orb.png";
     Outcome o = runSession(R"({ "scene": "scenes/orb.json", "duration": 1,
-        "snapshots": [ { "t": 0.5, "file": ")" + file.string() + R"(" } ] })");
+        "snapshots": [ { "t": 0.5, "file": ")" +
+                           file.string() + R"(" } ] })");
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("[    0.500] snapshot " + file.string()), std::string::npos) << o.out;
     int w = 0, h = 0, n = 0;
@@ -76,8 +77,9 @@ TEST(Snapshots, BadEntriesAreRefusedWithExitCode2) {
         {R"("x.png")", "snapshots[0]: expected {\"t\": seconds"},
     };
     for (const Case& c : cases) {
-        Outcome o = runSession(std::string(R"({ "scene": "scenes/orb.json", "duration": 2, "snapshots": [ )") +
-                               c.entry + " ] }");
+        Outcome o =
+            runSession(std::string(R"({ "scene": "scenes/orb.json", "duration": 2, "snapshots": [ )") +
+                       c.entry + " ] }");
         EXPECT_EQ(o.code, 2) << c.entry;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     }

@@ -16,8 +16,8 @@ public:
     static constexpr float kPixelHeight = 48.0f;
 
     struct Glyph {
-        Vec2 uv0, uv1;           // in the atlas, 0..1, y down
-        Vec2 offset0, offset1;   // quad corners from the pen, pixels, y down
+        Vec2 uv0, uv1;          // in the atlas, 0..1, y down
+        Vec2 offset0, offset1;  // quad corners from the pen, pixels, y down
         float advance = 0.0f;
     };
     // One letter's quad of a laid-out text: corners in pixels from the block's top left, y down.

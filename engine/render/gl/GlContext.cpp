@@ -25,8 +25,10 @@ GlContext::~GlContext() {
 
 bool GlContext::open(bool window, int width, int height, const std::string& title, std::string& why) {
     // The offscreen driver is chosen over any driver named in the environment.
-    if (!window) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!window)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -39,7 +41,8 @@ bool GlContext::open(bool window, int width, int height, const std::string& titl
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into framebuffers of its own
     Uint32 flags = SDL_WINDOW_OPENGL | (window ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         why = SDL_GetError();
         return false;
@@ -50,8 +53,8 @@ bool GlContext::open(bool window, int width, int height, const std::string& titl
         return false;
     }
     if (epoxy_gl_version() < 43) {
-        why = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-              " only, 4.3 is needed";
+        why = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+              std::to_string(epoxy_gl_version() % 10) + " only, 4.3 is needed";
         return false;
     }
     if (window) SDL_GL_SetSwapInterval(1);

@@ -67,8 +67,13 @@ Mat4 poseMatrix(Vec3 position, Quat rotation) {
 // Replaces the near plane of a projection by a plane given in view space (OpenGL's), so that nothing on
 // the near side of a portal's partner is drawn into the view through it.
 Mat4 obliqueNear(Mat4 proj, Vec4 plane) {
-    Vec4 q = glm::inverse(proj) * Vec4(plane.x > 0 ? 1.0f : plane.x < 0 ? -1.0f : 0.0f,
-                                       plane.y > 0 ? 1.0f : plane.y < 0 ? -1.0f : 0.0f, 1.0f, 1.0f);
+    Vec4 q = glm::inverse(proj) * Vec4(plane.x > 0   ? 1.0f
+                                       : plane.x < 0 ? -1.0f
+                                                     : 0.0f,
+                                       plane.y > 0   ? 1.0f
+                                       : plane.y < 0 ? -1.0f
+                                                     : 0.0f,
+                                       1.0f, 1.0f);
     Vec4 c = plane * (2.0f / glm::dot(plane, q));
     // Third row = c - fourth row.
     proj[0][2] = c.x - proj[0][3];
@@ -117,7 +122,8 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     }
 
     // Particles: one corner quad, and per particle its centre and size, colour and life left.
-    const float corners[] = {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0, -0.5f, 0.5f, 0, 0, 1, 0.5f, 0.5f, 0, 1, 1};
+    const float corners[] = {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0,
+                             -0.5f, 0.5f,  0, 0, 1, 0.5f, 0.5f,  0, 1, 1};
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleQuad_);
@@ -126,7 +132,8 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &particleInstances_);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
     const GLsizei stride = 9 * sizeof(float);
@@ -203,9 +210,10 @@ std::vector<std::uint8_t> GlRenderer::readPixels(int& width, int& height) const 
     // OpenGL's rows run bottom first.
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride),
-                         rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * stride),
-                         rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride));
+        std::swap_ranges(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride),
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * stride),
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride));
     return rows;
 }
 
@@ -284,8 +292,9 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
         if (camera.targetTexture) {
             RenderTexture& rt = *camera.targetTexture;
             if (FrameBuffer* fb = renderTarget(rt)) {
-                Mat4 proj = glm::perspective(fov, static_cast<float>(fb->width()) / static_cast<float>(fb->height()),
-                                             nearPlane, farPlane);
+                Mat4 proj =
+                    glm::perspective(fov, static_cast<float>(fb->width()) / static_cast<float>(fb->height()),
+                                     nearPlane, farPlane);
                 View v = makeView(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
                 fb->bind();
                 renderView(v, scene, true, 0);
@@ -293,7 +302,8 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
         } else if (screen && camera.stereo) {
             const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
             const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
-            Mat4 proj = glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+            Mat4 proj =
+                glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             for (int eye = 0; eye < 2; ++eye) {
                 const Vec3 offset(eye == 0 ? -kEyeSeparation * 0.5f : kEyeSeparation * 0.5f, 0.0f, 0.0f);
                 View v = makeView(poseMatrix(t.position() + t.rotation() * offset, t.rotation()), proj, w, h);
@@ -304,7 +314,8 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             }
         } else {
             const int w = screenWidth(), h = screenHeight();
-            Mat4 proj = glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+            Mat4 proj =
+                glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             View v = makeView(poseMatrix(t.position(), t.rotation()), proj, w, h);
             frame_.bind();
             renderView(v, scene, true, 0);
@@ -529,10 +540,13 @@ void GlRenderer::draw(const View& v, const DrawItem& item) {
             instanceData_.clear();
             for (const auto& particle : ps->particles()) {
                 Vec3 at = local ? Vec3(m * Vec4(particle.position, 1.0f)) : particle.position;
-                const float life = particle.startLifetime > 0.0f ? particle.remainingLifetime / particle.startLifetime : 1.0f;
-                instanceData_.insert(instanceData_.end(),
-                                     {at.x, at.y, at.z, particle.startSize, particle.startColor.r, particle.startColor.g,
-                                      particle.startColor.b, particle.startColor.a, life});
+                const float life = particle.startLifetime > 0.0f
+                                       ? particle.remainingLifetime / particle.startLifetime
+                                       : 1.0f;
+                instanceData_.insert(
+                    instanceData_.end(),
+                    {at.x, at.y, at.z, particle.startSize, particle.startColor.r, particle.startColor.g,
+                     particle.startColor.b, particle.startColor.a, life});
             }
             use(p, v, Mat4(1.0f));
             applyMaterial(p, item.material);
@@ -592,7 +606,8 @@ float GlRenderer::groupAlpha(const Behaviour& element) const {
     return std::clamp(alpha, 0.0f, 1.0f);
 }
 
-const GlRenderer::LabelCache& GlRenderer::label(const Behaviour& element, const std::string& text, Color color) {
+const GlRenderer::LabelCache& GlRenderer::label(const Behaviour& element, const std::string& text,
+                                                Color color) {
     LabelCache& c = labels_[&element];
     if (c.text == text && c.color == color && !(c.quads.empty() && !text.empty())) return c;
     c.text = text;
@@ -606,7 +621,8 @@ const GlRenderer::LabelCache& GlRenderer::label(const Behaviour& element, const 
         // Pixels from the block's top left, y down, become the label's own: centred, y up.
         const Vec3 a(q.p0.x - half, -q.p0.y, 0), b(q.p1.x - half, -q.p1.y, 0);
         const UiVertex v00{a, q.uv0, q.color}, v11{b, q.uv1, q.color};
-        const UiVertex v10{{b.x, a.y, 0}, {q.uv1.x, q.uv0.y}, q.color}, v01{{a.x, b.y, 0}, {q.uv0.x, q.uv1.y}, q.color};
+        const UiVertex v10{{b.x, a.y, 0}, {q.uv1.x, q.uv0.y}, q.color},
+            v01{{a.x, b.y, 0}, {q.uv0.x, q.uv1.y}, q.color};
         c.quads.insert(c.quads.end(), {v00, v10, v11, v00, v11, v01});
     }
     return c;
@@ -675,8 +691,9 @@ void GlRenderer::drawOverlay(const View& v, bool reticle) {
             if (!t || !t->screenSpace || !font_ || !e.isActiveAndEnabled()) return;
             const Vec3 at = e.transform().localPosition();
             const float px = t->fontSize / FontAtlas::kPixelHeight;
-            addLabel(e, t->text, t->color,
-                     glm::translate(Mat4(1.0f), Vec3(at.x, at.y, 0)) * glm::scale(Mat4(1.0f), Vec3(px, px, 1.0f)));
+            addLabel(
+                e, t->text, t->color,
+                glm::translate(Mat4(1.0f), Vec3(at.x, at.y, 0)) * glm::scale(Mat4(1.0f), Vec3(px, px, 1.0f)));
         });
     if (reticle) {
         // A plain dot with a dark rim at the centre of the eye.
@@ -684,7 +701,8 @@ void GlRenderer::drawOverlay(const View& v, bool reticle) {
         auto disc = [&](float radius, Color color) {
             const int n = 20;
             for (int i = 0; i < n; ++i) {
-                const float a0 = 6.2831853f * static_cast<float>(i) / n, a1 = 6.2831853f * static_cast<float>(i + 1) / n;
+                const float a0 = 6.2831853f * static_cast<float>(i) / n,
+                            a1 = 6.2831853f * static_cast<float>(i + 1) / n;
                 ui_.push_back({Vec3(0.0f), Vec2(-1.0f), color});
                 ui_.push_back({Vec3(std::cos(a0), std::sin(a0), 0) * radius, Vec2(-1.0f), color});
                 ui_.push_back({Vec3(std::cos(a1), std::sin(a1), 0) * radius, Vec2(-1.0f), color});
@@ -712,7 +730,8 @@ void GlRenderer::flushUi(const Mat4& viewProj, unsigned mode) {
     glBindTexture(GL_TEXTURE_2D, fontTexture_ ? fontTexture_ : white_);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(ui_.size()));
     ++drawCalls_;
     lastProgram_ = nullptr;
@@ -764,7 +783,8 @@ ShaderProgram* GlRenderer::program(const std::string& name) {
     try {
         if (paths) real = paths->resolve(file);
     } catch (const LoadError& e) {
-        world_.log().error(std::string("shader '") + name + "': " + e.what() + "; drawing with the error material");
+        world_.log().error(std::string("shader '") + name + "': " + e.what() +
+                           "; drawing with the error material");
     }
     if (!real.empty() && std::filesystem::is_regular_file(real, ec)) {
         std::string error;
@@ -794,7 +814,8 @@ void GlRenderer::use(ShaderProgram& p, const View& v, const Mat4& model) {
     if (e.cameraPos >= 0) glUniform3fv(e.cameraPos, 1, &v.position[0]);
     if (e.time >= 0) glUniform1f(e.time, now_);
     if (e.ambient >= 0) glUniform1f(e.ambient, ambient_);
-    if (e.viewportSize >= 0) glUniform2f(e.viewportSize, static_cast<float>(v.width), static_cast<float>(v.height));
+    if (e.viewportSize >= 0)
+        glUniform2f(e.viewportSize, static_cast<float>(v.width), static_cast<float>(v.height));
     if (e.lightCount >= 0) {
         glUniform1i(e.lightCount, lightCount_);
         if (lightCount_ > 0) {
@@ -927,19 +948,20 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(Mesh& mesh) {
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-        interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x,
-                                               n.y, n.z, uv.x, uv.y});
+        interleaved.insert(interleaved.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z,
+                                               n.x, n.y, n.z, uv.x, uv.y});
     }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);

@@ -64,7 +64,8 @@ std::string withFile(const std::string& log, const std::string& file) {
 
 GLuint compile(GLenum stage, const std::string& source, const std::string& file, std::string& error) {
     const std::string head = std::string("#version 430 core\n#define ") +
-                             (stage == GL_VERTEX_SHADER ? "VERTEX" : "FRAGMENT") + "\n" + kPrelude + "#line 1\n";
+                             (stage == GL_VERTEX_SHADER ? "VERTEX" : "FRAGMENT") + "\n" + kPrelude +
+                             "#line 1\n";
     const char* parts[] = {head.c_str(), source.c_str()};
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 2, parts, nullptr);
@@ -78,8 +79,9 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& file,
         glGetShaderInfoLog(s, n, nullptr, log.data());
         log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
         error = withFile(log, file);
-        if (error.empty()) error = file + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                   " stage does not compile";
+        if (error.empty())
+            error = file + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                    " stage does not compile";
         glDeleteShader(s);
         return 0;
     }
@@ -98,22 +100,32 @@ ShaderState parseState(const std::string& source, const std::string& file, std::
         std::istringstream words(line.substr(3));
         std::string key, value;
         words >> key >> value;
-        auto bad = [&] { error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n"; };
+        auto bad = [&] {
+            error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
+        };
         if (key == "blend") {
-            if (value == "alpha") st.blend = ShaderState::Blend::Alpha;
-            else if (value == "additive") st.blend = ShaderState::Blend::Additive;
-            else if (value == "off") st.blend = ShaderState::Blend::Off;
-            else bad();
+            if (value == "alpha")
+                st.blend = ShaderState::Blend::Alpha;
+            else if (value == "additive")
+                st.blend = ShaderState::Blend::Additive;
+            else if (value == "off")
+                st.blend = ShaderState::Blend::Off;
+            else
+                bad();
         } else if (key == "zwrite" && (value == "on" || value == "off")) {
             st.zwrite = value == "on";
             zwriteSet = true;
         } else if (key == "ztest" && (value == "on" || value == "off")) {
             st.ztest = value == "on";
         } else if (key == "cull") {
-            if (value == "back") st.cull = ShaderState::Cull::Back;
-            else if (value == "front") st.cull = ShaderState::Cull::Front;
-            else if (value == "off") st.cull = ShaderState::Cull::Off;
-            else bad();
+            if (value == "back")
+                st.cull = ShaderState::Cull::Back;
+            else if (value == "front")
+                st.cull = ShaderState::Cull::Front;
+            else if (value == "off")
+                st.cull = ShaderState::Cull::Off;
+            else
+                bad();
         } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
             st.transparent = value == "transparent";
             queueSet = true;
@@ -217,7 +229,8 @@ void ShaderProgram::reflect() {
             p.scaleOffset = glGetUniformLocation(id_, (n + "_ST").c_str());
             p.present = glGetUniformLocation(id_, ("u_has" + n).c_str());
             p.defaultValue = Vec4(1, 1, 0, 0);
-        } else if (type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4) {
+        } else if (type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
+                   type == GL_FLOAT_VEC4) {
             float v[4] = {0, 0, 0, 0};
             glGetUniformfv(id_, p.location, v);
             p.defaultValue = Vec4(v[0], v[1], v[2], v[3]);

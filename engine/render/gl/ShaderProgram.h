@@ -31,7 +31,7 @@ public:
     struct Property {
         std::string name;
         int location = -1;
-        unsigned type = 0;     // GL type: float, vec2..4, sampler2D
+        unsigned type = 0;  // GL type: float, vec2..4, sampler2D
         Vec4 defaultValue{0.0f};
         int unit = -1;         // texture unit of a sampler
         int scaleOffset = -1;  // location of the sampler's "<name>_ST" (scale xy, offset zw)

@@ -10,8 +10,8 @@ namespace {
 // This system's axes are left-handed: a triangle counter-clockwise as seen from outside has its cross
 // product pointing inwards, against the outward normals.
 TEST(Mesh, EveryPrimitiveFacesOutwardsWithItsTrianglesCounterClockwiseFromOutside) {
-    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Quad, PrimitiveType::Plane,
-                               PrimitiveType::Cylinder, PrimitiveType::Capsule}) {
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Quad,
+                               PrimitiveType::Plane, PrimitiveType::Cylinder, PrimitiveType::Capsule}) {
         auto m = Mesh::makePrimitive(type);
         ASSERT_EQ(m->indices.size() % 3, 0u);
         ASSERT_EQ(m->normals.size(), m->positions.size());
@@ -20,7 +20,8 @@ TEST(Mesh, EveryPrimitiveFacesOutwardsWithItsTrianglesCounterClockwiseFromOutsid
             const Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
                        c = m->positions[m->indices[i + 2]];
             const Vec3 cross = glm::cross(b - a, c - a);
-            const Vec3 n = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
+            const Vec3 n =
+                m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
             if (glm::length(cross) < 1e-9f) continue;  // the poles' collapsed triangles
             ++checked;
             if (glm::dot(cross, n) >= 0) ++wrong;
@@ -57,11 +58,14 @@ TEST(Mesh, BrokenModelAndImageFilesAreRefusedByName) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { w.assets().load<Mesh>("models/broken.gltf"); }).rfind("models/broken.gltf: ", 0), 0u);
+    EXPECT_EQ(message([&] { w.assets().load<Mesh>("models/broken.gltf"); }).rfind("models/broken.gltf: ", 0),
+              0u);
     EXPECT_NE(message([&] { w.assets().load<Mesh>("models/absent.glb"); }).find("models/absent.glb"),
               std::string::npos);
-    EXPECT_EQ(message([] { Texture2D::fromFile(STILLROOM_TEST_DATA "/render/textures/broken.png", "textures/broken.png"); })
-                  .rfind("textures/broken.png: not a readable image", 0),
+    EXPECT_EQ(message([] {
+                  Texture2D::fromFile(STILLROOM_TEST_DATA "/render/textures/broken.png",
+                                      "textures/broken.png");
+              }).rfind("textures/broken.png: not a readable image", 0),
               0u);
     auto white = Texture2D::fromFile(STILLROOM_TEST_DATA "/render/textures/white.png", "textures/white.png");
     EXPECT_GT(white->width, 0);

@@ -16,9 +16,13 @@ TEST(RichText, ColourTagsColourTheirRunsAndEverythingElseStaysAsWritten) {
     } cases[] = {
         {"plain", white, {{"plain", white}}},
         {"<color=green>ok</color> then", white, {{"ok", green}, {" then", white}}},
-        {"<color=red>crash: <color=blue>x</color>!</color>", white, {{"crash: ", red}, {"x", blue}, {"!", red}}},
+        {"<color=red>crash: <color=blue>x</color>!</color>",
+         white,
+         {{"crash: ", red}, {"x", blue}, {"!", red}}},
         {"<color=#FF000080>a</color>", white, {{"a", Color(1, 0, 0, 128 / 255.0f)}}},
-        {"<color=#00f>a</color>", white, {{"<color=#00f>a</color>", white}}},  // not a colour: shown as written
+        {"<color=#00f>a</color>",
+         white,
+         {{"<color=#00f>a</color>", white}}},  // not a colour: shown as written
         {"</color>stray <b>x</b>", white, {{"</color>stray <b>x</b>", white}}},
         {"<color=red>open", white, {{"open", red}}},
         {"<color=blue>a</color>", half, {{"a", Color(0, 0, 1, 0.5f)}}},  // the base alpha carries over

@@ -106,9 +106,9 @@ TEST(GlRenderer, TheMaskScaleMovesTheHolesEdge) {
         float u;
         bool hole;
     } cases[] = {
-        {1.0f, 0.5f, true},   {1.0f, 0.82f, true},  {1.0f, 0.89f, false},  // the open portal's wide hole
-        {2.0f, 0.65f, true},  {2.0f, 0.71f, false},                        // twice the scale, half the hole
-        {12.5f, 0.52f, true}, {12.5f, 0.55f, false},                       // the closed portal's pinhole
+        {1.0f, 0.5f, true},   {1.0f, 0.82f, true},   {1.0f, 0.89f, false},  // the open portal's wide hole
+        {2.0f, 0.65f, true},  {2.0f, 0.71f, false},                         // twice the scale, half the hole
+        {12.5f, 0.52f, true}, {12.5f, 0.55f, false},                        // the closed portal's pinhole
     };
     for (const Case& c : cases) {
         mask->setVector("_MaskScale", Vec4(c.scale, c.scale, 0, 0));
@@ -230,7 +230,8 @@ TEST(GlRenderer, ACapturedFrameIsWrittenAsAPngOfBothEyes) {
     ASSERT_NE(png, nullptr) << file;
     EXPECT_EQ(x, 320);
     EXPECT_EQ(y, 120);
-    const stbi_uc* centre = png + (static_cast<size_t>(y / 2) * static_cast<size_t>(x) + static_cast<size_t>(x / 4)) * 4;
+    const stbi_uc* centre =
+        png + (static_cast<size_t>(y / 2) * static_cast<size_t>(x) + static_cast<size_t>(x / 4)) * 4;
     EXPECT_EQ(centre[0], 255);
     EXPECT_EQ(centre[1], 0);
     stbi_image_free(png);
@@ -245,7 +246,8 @@ TEST(GlRenderer, DrawingOnlyOnDemandLeavesFramesUndrawnUntilACaptureAsks) {
     o.eyeWidth = 16;
     o.eyeHeight = 16;
     o.drawEveryFrame = false;
-    auto& r = static_cast<GlRenderer&>(world.addService<RenderService>(std::make_unique<GlRenderer>(world, o)));
+    auto& r =
+        static_cast<GlRenderer&>(world.addService<RenderService>(std::make_unique<GlRenderer>(world, o)));
     Scene& scene = world.scenes().createScene("s");
     scene.createObject("Head")->addComponent<Camera>();
     Material sky;

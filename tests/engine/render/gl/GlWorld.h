@@ -29,7 +29,8 @@ struct GlWorld {
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
 
-    explicit GlWorld(int eyeWidth = 160, int eyeHeight = 120, const std::string& content = STILLROOM_CONTENT_DIR)
+    explicit GlWorld(int eyeWidth = 160, int eyeHeight = 120,
+                     const std::string& content = STILLROOM_CONTENT_DIR)
         : registry(installAssets(world, content)) {
         world.log().addSink(&log);
         registerRenderTypes(registry);
