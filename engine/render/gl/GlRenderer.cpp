@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/DissolvingBeam.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
@@ -566,6 +567,9 @@ void GlRenderer::draw(const View& v, const DrawItem& item) {
             float total = 0.0f;
             for (size_t i = 1; i < pts.size(); ++i)
                 total += glm::distance(pts[i - 1], pts[i]);
+            // A dissolving beam fades its line out.
+            const auto* beam = lr.getComponentInParent<DissolvingBeam>();
+            const Color tint(1.0f, 1.0f, 1.0f, beam ? 1.0f - beam->dissolve() : 1.0f);
             ui_.clear();
             float along = 0.0f;
             for (size_t i = 0; i < pts.size(); ++i) {
@@ -578,8 +582,8 @@ void GlRenderer::draw(const View& v, const DrawItem& item) {
                 Vec3 side = glm::cross(dir, v.position - pts[i]);
                 const float len = glm::length(side);
                 side = len > 1e-6f ? side / len * (width * 0.5f) : Vec3(width * 0.5f, 0, 0);
-                ui_.push_back({pts[i] - side, Vec2(u, 0.0f), Color(1.0f)});
-                ui_.push_back({pts[i] + side, Vec2(u, 1.0f), Color(1.0f)});
+                ui_.push_back({pts[i] - side, Vec2(u, 0.0f), tint});
+                ui_.push_back({pts[i] + side, Vec2(u, 1.0f), tint});
             }
             use(p, v, Mat4(1.0f));
             applyMaterial(p, item.material);

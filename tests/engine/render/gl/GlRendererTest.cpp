@@ -9,6 +9,8 @@
 
 #include "GlWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DissolvingBeam.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PortalSurface.h"
 #include "engine/render/RenderTexture.h"
@@ -215,6 +217,24 @@ TEST(GlRenderer, LitSurfacesTakeTheAmbientIntensityAndTheLights) {
         w.frame();
         EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(c.seen, 0.02f)) << c.ambient << " " << c.lamp;
     }
+}
+
+TEST(GlRenderer, ABeamLineFacesTheEyeAndFadesAsItsBeamDissolves) {
+    GlWorld w;
+    Scene& scene = w.load(R"({"objects": [
+        {"name": "Head", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Beam", "components": [
+            {"type": "LineRenderer", "positions": [[-3, 0, 4], [3, 0, 4]], "startWidth": 0.4, "endWidth": 0.4},
+            {"type": "DissolvingBeam", "fadeTime": 0.5}]}]})");
+    scene.find("Beam")->getComponent<LineRenderer>()->setSharedMaterial(
+        w.material("Stillroom/Beam", Color(1.0f)));
+    w.frame();
+    EXPECT_GT(w.at(w.width / 2, w.height / 2).r, 0.9f);
+    EXPECT_LT(w.at(w.width / 2, w.height / 4).r, 0.1f);  // above the strip
+    scene.find("Beam")->getComponent<DissolvingBeam>()->fadeOut();
+    for (int i = 0; i < 40; ++i)
+        w.frame();
+    EXPECT_LT(w.at(w.width / 2, w.height / 2).r, 0.02f);
 }
 
 TEST(GlRenderer, ACapturedFrameIsWrittenAsAPngOfBothEyes) {
