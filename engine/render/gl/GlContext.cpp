@@ -34,6 +34,12 @@ bool GlContext::open(bool window, int width, int height, const std::string& titl
         return false;
     }
     videoUp_ = true;
+    // Without a display SDL2 may fall back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        why = "no display answers";
+        return false;
+    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
