@@ -31,6 +31,7 @@ struct StartOptions {
     std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
     bool readProject = true;     // content/project.json (build list, layers, tags, fixed step)
     LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
+    bool androidPlayer = false;  // run as an Android player (configured permissions), else a desktop player
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the
