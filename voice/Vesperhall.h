@@ -29,8 +29,8 @@
 // With a wake phrase (`keyword`) only the phrase heard after it is passed on, and the recogniser goes back
 // to listening for the wake phrase.
 //
-// A start asked for before the recogniser is ready is held by the recogniser and carried out once its
-// set-up has reported success.
+// A start asked for before the recogniser is set up is held by the recogniser and carried out once its
+// set-up has reported (on Android: reported success).
 class Vesperhall : public Behaviour, public IVesperhall {
 public:
     enum class language { en_US, ru_RU, fr_FR, de_DE, es_ES, it_IT, nl_NL, hi_IN, pt_PT };
