@@ -1,8 +1,10 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/CodecContext.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/LoadError.h"
 #include "engine/math/Euler.h"
 
@@ -36,11 +38,30 @@ public:
         if (!j.is_boolean()) fail(where, "expected true or false, got " + describeJson(j));
         return j.get<bool>();
     }
+    // A time of the session, from 0 to its end: what is timed after the end would never happen.
+    double time(const Json& j, const std::string& where, double duration, const std::string& shown) const {
+        const double t = number(j, where);
+        if (t < 0.0) fail(where, "expected a time from 0 s, got " + j.dump() + " s");
+        if (t > duration + 1e-9)
+            fail(where, j.dump() + " s is after the end of the session (" + shown + " s)");
+        return t;
+    }
+    int whole(const Json& j, const std::string& where) const {
+        std::optional<int> n = wholeNumber<int>(j);
+        if (!n) fail(where, "expected " + wholeNumberRange<int>() + ", got " + describeJson(j));
+        return *n;
+    }
     Vec3 vec3(const Json& j, const std::string& where) const {
         if (!j.is_array() || j.size() != 3 ||
             !std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); }))
             fail(where, "expected an array of 3 numbers, got " + describeJson(j));
-        return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        Vec3 v;
+        for (glm::length_t i = 0; i < 3; ++i) {
+            std::optional<float> f = floatNumber(j[static_cast<size_t>(i)]);
+            if (!f) fail(where, "expected numbers within the range of a float, got " + j.dump());
+            v[i] = *f;
+        }
+        return v;
     }
     const Json& list(const Json& doc, const char* key) const {
         static const Json empty = Json::array();
@@ -85,6 +106,7 @@ Session Session::parse(const Json& doc, const std::string& file) {
     if (s.fps < 1.0 || s.fps > 1000.0) r.fail("fps", "expected a frame rate from 1 to 1000");
     if (doc.contains("duration")) s.duration = r.number(doc["duration"], "duration");
     if (s.duration < 0.0 || s.duration > 24 * 3600.0) r.fail("duration", "expected 0 to 86400 seconds");
+    const std::string duration = doc.contains("duration") ? doc["duration"].dump() : "10";
 
     if (doc.contains("tracks")) {
         if (!doc["tracks"].is_object()) r.fail("tracks", "expected an object of object path to key frames");
@@ -112,7 +134,7 @@ Session Session::parse(const Json& doc, const std::string& file) {
         std::string w = "set[" + std::to_string(i) + "]";
         r.keys(sets[i], w, {"t", "object", "component", "field", "static", "value"});
         Set e;
-        e.t = sets[i].contains("t") ? r.number(sets[i]["t"], w + ".t") : 0.0;
+        e.t = sets[i].contains("t") ? r.time(sets[i]["t"], w + ".t", s.duration, duration) : 0.0;
         Target t = r.target(sets[i], w, true);
         e.object = t.object;
         e.component = t.component;
@@ -128,7 +150,8 @@ Session Session::parse(const Json& doc, const std::string& file) {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string w = std::string(key) + "[" + std::to_string(i) + "]";
             r.keys(list[i], w, {"t", key == std::string("gaze") ? "object" : "wav"});
-            Timed e{list[i].contains("t") ? r.number(list[i]["t"], w + ".t") : 0.0, list[i]};
+            Timed e{list[i].contains("t") ? r.time(list[i]["t"], w + ".t", s.duration, duration) : 0.0,
+                    list[i]};
             (key == std::string("gaze") ? s.gaze : s.microphone).push_back(std::move(e));
         }
     }
@@ -153,17 +176,19 @@ Session Session::parse(const Json& doc, const std::string& file) {
                {"t", "object", "component", "field", "static", "equals", "tolerance", "min", "max", "active",
                 "contains", "log", "count", "after", "before", "scene"});
         Expect e;
-        if (j.contains("t")) e.t = r.number(j["t"], w + ".t");
+        if (j.contains("t")) e.t = r.time(j["t"], w + ".t", s.duration, duration);
         if (j.contains("log")) {
             e.kind = ExpectKind::Log;
             e.log = r.text(j["log"], w + ".log");
-            if (j.contains("count")) e.count = static_cast<int>(r.number(j["count"], w + ".count"));
+            if (j.contains("count")) e.count = r.whole(j["count"], w + ".count");
             if (j.contains("after")) e.after = r.number(j["after"], w + ".after");
             if (j.contains("before")) e.before = r.number(j["before"], w + ".before");
         } else if (j.contains("scene")) {
             e.kind = ExpectKind::SceneIndex;
-            if (!j["scene"].is_number_integer()) r.fail(w + ".scene", "expected a build index");
-            e.scene = j["scene"].get<int>();
+            std::optional<int> index = wholeNumber<int>(j["scene"]);
+            if (!index || *index < 0)
+                r.fail(w + ".scene", "expected a build index, got " + describeJson(j["scene"]));
+            e.scene = *index;
         } else if (j.contains("active")) {
             e.kind = ExpectKind::Active;
             e.target = r.target(j, w, false);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 #include "app/Session.h"
@@ -10,7 +11,6 @@
 #include "app/Startup.h"
 #include "app/TextTimeline.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
@@ -261,9 +261,12 @@ private:
         std::string text = r.found ? r.value.dump() : "(" + r.problem + ")";
         bool due = w.every > 0.0 ? now + 1e-9 >= nextWatchAt_[i] : text != lastWatch_[i];
         if (!due) return;
-        if (w.every > 0.0)
-            while (nextWatchAt_[i] <= now + 1e-9)
-                nextWatchAt_[i] += w.every;
+        if (w.every > 0.0) {
+            // The next multiple of every after now, in one step: a watch prints at most once a frame,
+            // also when every is far shorter than a frame or too short to move the time on.
+            nextWatchAt_[i] += w.every * (std::floor((now + 1e-9 - nextWatchAt_[i]) / w.every) + 1.0);
+            if (!(nextWatchAt_[i] > now + 1e-9)) nextWatchAt_[i] = now + 2e-9;
+        }
         lastWatch_[i] = text;
         out_ << stamp(now) << "watch " << name(w.target) << " = " << text << "\n";
     }
@@ -413,7 +416,8 @@ int SessionRunner::run(const std::string& sessionFile) {
         auto scene = SceneLoader(world).loadFile(session.scene);
         const auto& list = world.project().scenes;
         for (size_t i = 0; i < list.size(); ++i)
-            if (ContentPaths(".").resolve(list[i]) == ContentPaths(".").resolve(session.scene))
+            if (std::filesystem::path(list[i]).lexically_normal() ==
+                std::filesystem::path(session.scene).lexically_normal())
                 scene->setBuildIndex(static_cast<int>(i));
         world.scenes().setActiveScene(std::move(scene));
         run.begin(&timeline.lines);
