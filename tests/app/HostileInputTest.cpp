@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string repeat(const std::string& piece, int times) {
+std::string repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i)
-        out += piece;
+        out += text;
     return out;
 }
 
