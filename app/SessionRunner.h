@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+class TypeRegistry;
 
 // Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
 // Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
@@ -14,10 +17,13 @@ public:
     int run(const std::string& sessionFile);
     // Shows progress on err when a run takes longer than a few seconds of wall time.
     void setProgress(bool on) { progress_ = on; }
+    // Types registered beside the program's own (types that only tests have).
+    void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
 
 private:
     std::filesystem::path contentRoot_;
     std::ostream& out_;
     std::ostream& err_;
     bool progress_ = true;
+    std::function<void(TypeRegistry&)> extraTypes_;
 };
