@@ -3,10 +3,12 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "practices/PracticeTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
+    registerUiTypes(registry);
     registerPracticeTypes(registry);
 }

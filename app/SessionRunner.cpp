@@ -3,10 +3,9 @@
 #include <chrono>
 #include <ostream>
 
-#include "app/AllTypes.h"
 #include "app/Session.h"
 #include "app/SessionRun.h"
-#include "engine/assets/EngineAssets.h"
+#include "app/Startup.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
@@ -33,12 +32,13 @@ int SessionRunner::run(const std::string& sessionFile) {
         return 2;
     }
 
-    World world(std::make_unique<SimulatedClock>(session.fps));
     try {
-        TypeRegistry& registry = installAssets(world, contentRoot_);
-        registerAllTypes(registry);
-        if (extraTypes_) extraTypes_(registry);
-        loadProject(world);
+        StartOptions start;
+        start.content = contentRoot_;
+        start.clock = std::make_unique<SimulatedClock>(session.fps);
+        std::unique_ptr<World> owned = startWorld(std::move(start));
+        World& world = *owned;
+        if (extraTypes_) extraTypes_(*world.service<TypeRegistry>());
         SessionRun run(session, world, out_);
 
         auto wallStart = std::chrono::steady_clock::now();

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AllTypes.h"
 #include "app/SessionRunner.h"
+#include "app/Startup.h"
 #include "engine/assets/ContentPaths.h"
-#include "engine/assets/EngineAssets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
@@ -60,11 +59,12 @@ std::string contentPathOf(const std::string& arg, const std::filesystem::path& r
 }
 
 int inspect(const std::filesystem::path& root, const std::string& arg) {
-    World world;
     try {
-        TypeRegistry& registry = installAssets(world, root);
-        registerAllTypes(registry);
-        loadProject(world);
+        StartOptions start;
+        start.content = root;
+        std::unique_ptr<World> owned = startWorld(std::move(start));
+        World& world = *owned;
+        TypeRegistry& registry = *world.service<TypeRegistry>();
         auto scene = SceneLoader(world).loadFile(contentPathOf(arg, root));
         std::cout << inspectScene(*scene, registry);
         return 0;
@@ -75,9 +75,11 @@ int inspect(const std::filesystem::path& root, const std::string& arg) {
 }
 
 int types() {
-    World world;
-    TypeRegistry& registry = installAssets(world, ".");
-    registerAllTypes(registry);
+    StartOptions start;
+    start.content = ".";
+    start.readProject = false;
+    std::unique_ptr<World> owned = startWorld(std::move(start));
+    TypeRegistry& registry = *owned->service<TypeRegistry>();
     const char* kinds[] = {"component", "record", "enum", "asset"};
     for (const auto& t : registry.types()) {
         std::cout << t->name << " (" << kinds[static_cast<int>(t->kind)] << ")\n";

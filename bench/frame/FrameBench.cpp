@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 // Counts heap allocations, to show that a steady-state frame makes none.
@@ -65,5 +68,50 @@ void BM_Frame1000Objects(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame1000Objects);
+
+// A component that, like the practices, looks up components in its hierarchy every frame and reads the
+// world pose of a child that its parent moves.
+class Looker : public Behaviour {
+public:
+    std::vector<Probe*> found;
+
+protected:
+    void update() override {
+        found.clear();
+        gameObject().getComponentsInChildren<Probe>(found);
+        if (getComponent<Waiter>()) ++hits_;
+        transform().setLocalPosition(transform().localPosition() + Vec3(0.0f, 0.0f, 0.001f));
+        sum_ += transform().child(0)->position().z;
+    }
+
+private:
+    int hits_ = 0;
+    float sum_ = 0.0f;
+};
+
+// 100 groups of a parent and nine children, each with a probe: every parent searches its group.
+void BM_FrameLookupsAndPoses(benchmark::State& state) {
+    World world;
+    Scene& scene = world.scenes().createScene("bench");
+    for (int g = 0; g < 100; ++g) {
+        SceneObject* parent = scene.createObject("group " + std::to_string(g));
+        parent->addComponent<Probe>();
+        for (int i = 0; i < 9; ++i) {
+            SceneObject* child = scene.createObject("child", &parent->transform());
+            child->addComponent<Probe>();
+            child->transform().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+        }
+        parent->addComponent<Looker>()->found.reserve(16);
+    }
+    world.runFrames(10);
+    long long before = allocations;
+    for (auto _ : state)
+        world.step();
+    state.counters["allocs/frame"] = static_cast<double>(allocations - before) /
+                                     static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameLookupsAndPoses);
 
 }  // namespace

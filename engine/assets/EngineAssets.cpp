@@ -23,6 +23,7 @@ TypeRegistry& installAssets(World& world, const std::filesystem::path& contentRo
         .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
         .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
         .property("localScale", &Transform::localScale, &Transform::setLocalScale);
+    registry.record<SceneSettings>("SceneSettings");
     return registry;
 }
 

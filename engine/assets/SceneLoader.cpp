@@ -264,8 +264,7 @@ std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string&
     }
     if (doc.contains("settings")) {
         auto s = ctx.key("settings");
-        if (!doc["settings"].is_object()) ctx.expected("an object", doc["settings"]);
-        scene->settingsJson = doc["settings"].dump();
+        Codec<SceneSettings>::read(doc["settings"], scene->settings, ctx);
     }
     for (SceneObject* t : templates)
         scene->addTemplate(*t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -120,9 +121,15 @@ public:
         return *this;
     }
 
-    // A run-wide static, "Class::name": reset to resetValue with every new world.
+    // A run-wide static, "Class::name": reset to resetValue when a world is made and when it ends.
     template <class V, class R>
     TypeBuilder& staticField(std::string name, V* ptr, R resetValue) {
+        return staticField(std::move(name), ptr, resetValue, std::function<void(V&)>());
+    }
+    // The same for a static that holds a native handle: dispose lets go of it when the world ends, before
+    // the reset.
+    template <class V, class R>
+    TypeBuilder& staticField(std::string name, V* ptr, R resetValue, std::function<void(V&)> dispose) {
         StaticInfo s;
         s.name = info_.name + "::" + name;
         s.typeName = [](const TypeRegistry& r) { return Codec<V>::typeName(r); };
@@ -130,7 +137,10 @@ public:
         s.write = [ptr](WriteContext& ctx) { return Json(Codec<V>::write(*ptr, ctx)); };
         s.watch = [ptr] { return makeValueWatch<V>([ptr](const void*) -> const V& { return *ptr; }); };
         V reset = static_cast<V>(resetValue);
-        registry_.addStatic(std::move(s), [ptr, reset] { *ptr = reset; });
+        std::function<void()> disposeStep;
+        if (dispose) disposeStep = [ptr, dispose] { dispose(*ptr); };
+        registry_.addStatic(
+            std::move(s), [ptr, reset] { *ptr = reset; }, std::move(disposeStep));
         return *this;
     }
 

@@ -57,9 +57,9 @@ std::string TypeRegistry::nameOf(std::type_index type, std::string_view fallback
     return t ? t->name : std::string(fallback);
 }
 
-void TypeRegistry::addStatic(StaticInfo info, std::function<void()> reset) {
+void TypeRegistry::addStatic(StaticInfo info, std::function<void()> reset, std::function<void()> dispose) {
     statics_.push_back(std::move(info));
-    world_.addStaticReset(std::move(reset));
+    world_.addRunStatic(std::move(reset), std::move(dispose));
 }
 
 const StaticInfo* TypeRegistry::findStatic(std::string_view name) const {

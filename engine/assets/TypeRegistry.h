@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/TypeInfo.h"
@@ -35,13 +36,16 @@ public:
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
+    // A registered type to add fields to (a record that several services fill, such as the scene settings).
+    TypeInfo* extend(std::type_index type) { return const_cast<TypeInfo*>(std::as_const(*this).find(type)); }
     // The registered type of a component (its most derived registered class).
     const TypeInfo* typeOf(const Object& object) const;
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
     // The registered name for a C++ type, or fallback when it is not registered.
     std::string nameOf(std::type_index type, std::string_view fallback) const;
 
-    void addStatic(StaticInfo info, std::function<void()> reset);
+    // A run-wide static: reset now and when the world ends, after dispose (when given).
+    void addStatic(StaticInfo info, std::function<void()> reset, std::function<void()> dispose = {});
     const StaticInfo* findStatic(std::string_view name) const;
     const std::vector<StaticInfo>& statics() const { return statics_; }
 

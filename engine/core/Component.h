@@ -10,6 +10,7 @@
 
 class Camera;
 class Collider;
+class Enrolment;
 class Logger;
 class Random;
 class Scene;
@@ -39,6 +40,12 @@ public:
     // Behaviours can be switched off; plain components are always enabled.
     virtual bool enabledSelf() const { return true; }
     bool isActiveAndEnabled() const;
+
+    // The component's place in scene order: components are numbered as they are added to objects.
+    std::uint64_t serial() const { return serial_; }
+    // The service a component of this class belongs to, if one is installed: the component enrols with it
+    // when it is enabled in the live scene and leaves when it is disabled or destroyed.
+    virtual Enrolment* enrolment() const { return nullptr; }
 
     // Timed sequences owned by this component: the first step runs at once; all of them end when
     // the object is destroyed or deactivated.
@@ -88,6 +95,9 @@ private:
     friend class Behaviour;
 
     SceneObject* object_ = nullptr;
+    Enrolment* enrolledWith_ = nullptr;
+    std::uint64_t serial_ = 0;
+    int classNumber_ = -1;  // ComponentKinds' number of the most derived class
     std::string typeName_;
     std::uint32_t skipped_ = 0;  // moments whose base version ran: not overridden
     bool awoken_ = false;

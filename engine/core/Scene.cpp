@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Enrolment.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -29,6 +30,7 @@ SceneObject* Scene::createDormant(std::string name, Transform* parent) {
     if (parent) {
         obj->transform().parent_ = parent;
         parent->children_.push_back(&obj->transform());
+        obj->transform().changed();
     }
     return obj;
 }
@@ -108,6 +110,10 @@ void Scene::sleep(SceneObject& obj) {
 void Scene::enableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
+    if (Enrolment* service = c.enrolment()) {
+        c.enrolledWith_ = service;
+        service->enrol(c);
+    }
     guarded(c, "onEnable", [&] { c.onEnable(); });
     queueStart(c);
 }
@@ -116,6 +122,10 @@ void Scene::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     guarded(c, "onDisable", [&] { c.onDisable(); });
+    if (Enrolment* service = c.enrolledWith_) {
+        c.enrolledWith_ = nullptr;
+        service->leave(c);
+    }
 }
 
 void Scene::queueStart(Component& c) {

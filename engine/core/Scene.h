@@ -8,6 +8,7 @@
 #include "engine/core/Moment.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneSettings.h"
 #include "engine/core/SequenceRunner.h"
 
 class World;
@@ -64,8 +65,12 @@ public:
     template <class F>
     void guarded(Component& c, const char* moment, F&& call);
 
-    // The scene file's settings object, as text (services read what they need).
-    std::string settingsJson = "{}";
+    // The scene file's settings: lighting and sky.
+    SceneSettings settings;
+
+    // Numbers for scene order (components as they are added) and for transform changes.
+    std::uint64_t nextSerial() { return ++serials_; }
+    std::uint64_t nextPoseStamp() { return ++poseStamps_; }
 
 private:
     friend class SceneObject;
@@ -100,6 +105,8 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     SequenceRunner sequences_;
+    std::uint64_t serials_ = 0;
+    std::uint64_t poseStamps_ = 0;
     bool garbage_ = false;
     bool unloading_ = false;
 };

@@ -1,12 +1,13 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
-    t->object_ = this;
     t->setTypeName("Transform");
     transform_ = t.get();
+    adopt(*t);
     components_.push_back(std::move(t));
 }
 
@@ -28,9 +29,19 @@ std::string SceneObject::path() const {
     return p;
 }
 
+ComponentKinds& SceneObject::kinds() const {
+    return scene_->world().componentKinds();
+}
+
+void SceneObject::adopt(Component& c) {
+    c.object_ = this;
+    c.serial_ = scene_->nextSerial();
+    c.classNumber_ = kinds().classOf(typeid(c));
+}
+
 Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
-    c->object_ = this;
+    adopt(*c);
     components_.push_back(std::move(component));
     if (live_) scene_->registerLive(*c);
     return c;

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentKinds.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -76,6 +79,17 @@ private:
     void hierarchyChanged();
     template <class F>
     void forEachActiveComponent(F&& f) const;
+    ComponentKinds& kinds() const;
+    void adopt(Component& c);  // numbers a component joining this object
+    // The first live component of this object that is a T, by the row of answers for T.
+    template <class T>
+    T* firstOf(ComponentKinds::Row* row) const;
+    template <class T>
+    T* firstInChildren(ComponentKinds::Row* row) const;
+    template <class T>
+    void allInChildren(ComponentKinds::Row* row, std::vector<T*>& out) const;
+    template <class T>
+    ComponentKinds::Row* rowFor() const;
 
     Scene* scene_;
     std::string name_;
@@ -90,10 +104,53 @@ private:
 };
 
 template <class T>
-T* SceneObject::findComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+ComponentKinds::Row* SceneObject::rowFor() const {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return &kinds().rowFor(typeid(T));
+    else
+        return nullptr;  // an interface: asked of each component in turn
+}
+
+template <class T>
+T* SceneObject::firstOf(ComponentKinds::Row* row) const {
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (ComponentKinds::is<T>(*row, *c, c->classNumber_)) return static_cast<T*>(c.get());
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
+}
+
+template <class T>
+T* SceneObject::firstInChildren(ComponentKinds::Row* row) const {
+    if (!activeInHierarchy_) return nullptr;
+    if (T* t = firstOf<T>(row)) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject().firstInChildren<T>(row)) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::allInChildren(ComponentKinds::Row* row, std::vector<T*>& out) const {
+    if (!activeInHierarchy_) return;
+    for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (ComponentKinds::is<T>(*row, *c, c->classNumber_)) out.push_back(static_cast<T*>(c.get()));
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.push_back(t);
+        }
+    }
+    for (Transform* child : transform_->children())
+        child->gameObject().allInChildren<T>(row, out);
+}
+
+template <class T>
+T* SceneObject::findComponent() const {
+    return firstOf<T>(rowFor<T>());
 }
 
 template <class T>
@@ -103,20 +160,12 @@ T* SceneObject::getComponent() const {
 
 template <class T>
 T* SceneObject::getComponentInChildren() const {
-    if (!activeInHierarchy_) return nullptr;
-    if (T* t = findComponent<T>()) return t;
-    for (Transform* child : transform_->children())
-        if (T* t = child->gameObject().getComponentInChildren<T>()) return t;
-    return nullptr;
+    return activeInHierarchy_ ? firstInChildren<T>(rowFor<T>()) : nullptr;
 }
 
 template <class T>
 void SceneObject::getComponentsInChildren(std::vector<T*>& out) const {
-    if (!activeInHierarchy_) return;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-    for (Transform* child : transform_->children())
-        child->gameObject().getComponentsInChildren<T>(out);
+    if (activeInHierarchy_) allInChildren<T>(rowFor<T>(), out);
 }
 
 template <class T>
@@ -128,8 +177,12 @@ std::vector<T*> SceneObject::getComponentsInChildren() const {
 
 template <class T>
 T* SceneObject::getComponentInParent() const {
-    for (Transform* t = transform_; t; t = t->parent())
-        if (T* found = t->gameObject().getComponent<T>()) return found;
+    ComponentKinds::Row* row = rowFor<T>();
+    for (Transform* t = transform_; t; t = t->parent()) {
+        const SceneObject& o = t->gameObject();
+        if (!o.activeInHierarchy_) continue;
+        if (T* found = o.firstOf<T>(row)) return found;
+    }
     return nullptr;
 }
 

@@ -2,12 +2,47 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Rotation.h"
 
+void Transform::changed() {
+    stamp_ = gameObject().scene().nextPoseStamp();
+}
+
+const Transform::WorldPose& Transform::world() const {
+    const WorldPose* parent = parent_ ? &parent_->world() : nullptr;
+    const std::uint64_t now = parent ? std::max(stamp_, parent->stamp) : stamp_;
+    if (world_.stamp == now) return world_;
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    if (parent) {
+        world_.matrix = parent->matrix * local;
+        world_.rotation = parent->rotation * localRotation_;
+        world_.scale = parent->scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    world_.stamp = now;
+    return world_;
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    changed();
+}
+
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
+    changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    changed();
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -16,22 +51,25 @@ Vec3 Transform::localEulerAngles() const {
 
 void Transform::setLocalEulerAngles(Vec3 degrees) {
     localRotation_ = fromEuler(degrees);
+    changed();
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return Vec3(world().matrix[3]);
 }
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changed();
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return world().rotation;
 }
 
 void Transform::setRotation(Quat q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    changed();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -43,7 +81,7 @@ void Transform::setEulerAngles(Vec3 degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return world().scale;
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -52,8 +90,7 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::transformPoint(Vec3 p) const {
-    Vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
-    return parent_ ? parent_->transformPoint(local) : local;
+    return Vec3(world().matrix * glm::vec4(p, 1.0f));
 }
 
 Vec3 Transform::transformVector(Vec3 v) const {
@@ -76,12 +113,6 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
 Vec3 Transform::inverseTransformVector(Vec3 v) const {
     Vec3 local = parent_ ? parent_->inverseTransformVector(v) : v;
     return safeDivide(glm::inverse(localRotation_) * local, localScale_);
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 void Transform::translate(Vec3 delta, Space space) {
@@ -118,6 +149,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
         localScale_ = safeDivide(s, ps);
     }
+    changed();
     gameObject().hierarchyChanged();
 }
 
@@ -125,6 +157,7 @@ void Transform::detach() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    changed();
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,15 +10,17 @@
 enum class Space { World, Self };
 
 // Position, rotation and scale of a scene object within its parent; every object has exactly one.
+// The world pose is cached and worked out again only after the local pose of this transform or of one
+// of its ancestors has been written; changeCount() tells readers (physics, rendering) whether it moved.
 class Transform : public Component {
 public:
     // Local pose, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s);
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
 
@@ -42,8 +45,12 @@ public:
     Vec3 inverseTransformPoint(Vec3 p) const;
     Vec3 inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
     Vec3 inverseTransformVector(Vec3 v) const;
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return world().matrix; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+    // Grows whenever the world pose may have changed: this transform's local pose or parent was written,
+    // or an ancestor's. Equal counts mean an unchanged world pose.
+    std::uint64_t changeCount() const { return world().stamp; }
 
     void translate(Vec3 delta, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
@@ -66,10 +73,22 @@ private:
     friend class SceneObject;
     friend class Scene;
     void detach();
+    // Marks the local pose as written.
+    void changed();
+
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        std::uint64_t stamp = ~std::uint64_t(0);  // the change count it was worked out for
+    };
+    const WorldPose& world() const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint64_t stamp_ = 0;  // when the local pose was last written (the scene's pose stamps)
+    mutable WorldPose world_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -11,21 +11,29 @@ World::World(std::unique_ptr<Clock> clock)
 
 World::~World() {
     scenes_.unload();
+    // Statics let go of what they hold while the services they may need are still there.
+    for (auto it = statics_.rbegin(); it != statics_.rend(); ++it) {
+        if (it->second) it->second();
+        it->first();
+    }
     while (!services_.empty())
         services_.pop_back();
 }
 
-void World::addFrameHook(FramePhase phase, std::function<void(float)> hook) {
-    hooks_.emplace_back(phase, std::move(hook));
+void World::addFrameHook(FramePhase phase, int order, std::function<void(float)> hook) {
+    auto at = std::find_if(hooks_.begin(), hooks_.end(),
+                           [&](const FrameHook& h) { return h.phase == phase && h.order > order; });
+    hooks_.insert(at, FrameHook{phase, order, std::move(hook)});
 }
 
-void World::addStaticReset(std::function<void()> reset) {
+void World::addRunStatic(std::function<void()> reset, std::function<void()> dispose) {
     reset();
+    statics_.emplace_back(std::move(reset), std::move(dispose));
 }
 
 void World::runHooks(FramePhase phase, float arg) {
-    for (auto& [p, hook] : hooks_)
-        if (p == phase) hook(arg);
+    for (auto& h : hooks_)
+        if (h.phase == phase) h.run(arg);
 }
 
 void World::step() {

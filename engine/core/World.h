@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentKinds.h"
+#include "engine/core/FrameHook.h"
 #include "engine/core/Logger.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -15,9 +17,6 @@
 #include "engine/core/Time.h"
 
 class Camera;
-
-// The frame steps that services plug into (see World::step).
-enum class FramePhase { Input, Physics, Animation, Render };
 
 // One run of the program: clock, log, random generator, scenes, project settings and the services
 // that later layers install (physics, audio, rendering, the type registry).
@@ -35,6 +34,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     ProjectSettings& project() { return project_; }
     Clock& clock() { return *clock_; }
+    ComponentKinds& componentKinds() { return kinds_; }
 
     Reflection* reflection() const { return reflection_; }
     void setReflection(Reflection* reflection) { reflection_ = reflection; }
@@ -53,11 +53,13 @@ public:
         return nullptr;
     }
 
-    // Called at its step of every frame; the physics hook gets the fixed step.
-    void addFrameHook(FramePhase phase, std::function<void(float)> hook);
+    // Called at its phase of every frame (the physics phase: once per fixed step, with the step), at its
+    // place within the phase (HookOrder); hooks of one place run in the order they were added.
+    void addFrameHook(FramePhase phase, int order, std::function<void(float)> hook);
 
-    // A run-wide static field: its reset runs now and with every new world.
-    void addStaticReset(std::function<void()> reset);
+    // A run-wide static field: its reset runs now, and again when this world ends, after its dispose step
+    // (for statics that hold a native handle). Each new world so starts a fresh run.
+    void addRunStatic(std::function<void()> reset, std::function<void()> dispose = {});
 
     // One frame, in the engine's order: input and tracking, start, physics steps (fixedUpdate, step,
     // triggers), update, timed sequences, animation, lateUpdate, render, end of frame.
@@ -76,7 +78,9 @@ private:
     ProjectSettings project_;
     Reflection* reflection_ = nullptr;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-    std::vector<std::pair<FramePhase, std::function<void(float)>>> hooks_;
+    std::vector<FrameHook> hooks_;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> statics_;
+    ComponentKinds kinds_;
     SceneManager scenes_;
     double physicsAccumulator_ = 0.0;
     double clockTime_ = 0.0;

@@ -3,11 +3,15 @@
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DissolvingBeam.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/PortalSurface.h"
 
 namespace {
 std::unique_ptr<Asset> loadMaterial(const std::string& path, World& world) {
@@ -39,4 +43,11 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<MeshRenderer>("MeshRenderer");
     registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
     registry.component<ParticleSystem>("ParticleSystem");
+    registry.component<Camera>("Camera");
+    registry.component<LineRenderer>("LineRenderer");
+    registry.component<PortalSurface>("PortalSurface");
+    registry.component<DissolvingBeam>("DissolvingBeam");
+    // The scene's sky is a material.
+    if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
+        TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);
 }

@@ -37,6 +37,7 @@ TEST(SceneFile, FieldsReferencesAndTemplates) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(root->layer(), 8);
     EXPECT_EQ(root->tag(), "Ceiling");
+    EXPECT_FLOAT_EQ(scene.settings.ambientIntensity, 0.5f);
     EXPECT_EQ(s->Anchor.get(), &scene.find("Root/Anchor")->transform());
     EXPECT_EQ(s->recorder->label, "two");
     EXPECT_EQ(s->text->text, "a calm text\n");
@@ -192,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/bad.json: objects[0].layer: no layer string \"Sky\" in content/project.json"},
         BadFile{"duplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
                 "scenes/bad.json: objects[1].id: id 'a' is used twice"},
+        BadFile{"unknownSetting", R"({"settings": {"ambientIntensity": 1, "fog": true}, "objects": []})",
+                "scenes/bad.json: settings.fog: unknown field of SceneSettings"},
+        BadFile{"settingValue", R"({"settings": {"ambientIntensity": "dim"}, "objects": []})",
+                "scenes/bad.json: settings.ambientIntensity: expected a number, got string \"dim\""},
         BadFile{"unknownObjectKey", R"({"objects": [{"colour": 1}]})",
                 "scenes/bad.json: objects[0].colour: unknown key"},
         BadFile{"transformComponent", R"({"objects": [{"components": [{"type": "Transform"}]}]})",

@@ -1,0 +1,19 @@
+#include "app/Startup.h"
+
+#include "app/AllTypes.h"
+#include "engine/assets/EngineAssets.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/SimulatedClock.h"
+#include "engine/core/World.h"
+#include "engine/render/Cameras.h"
+
+std::unique_ptr<World> startWorld(StartOptions options) {
+    auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
+                                                       : std::make_unique<SimulatedClock>(72.0));
+    TypeRegistry& registry = installAssets(*world, options.content);
+    registerAllTypes(registry);
+    // Services, each on its chosen backend.
+    world->addService(std::make_unique<Cameras>());
+    if (options.readProject) loadProject(*world);
+    return world;
+}

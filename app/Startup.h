@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Clock.h"
+
+class World;
+
+// Which implementation each platform service runs on: headless (state only, deterministic; tests and
+// sessions) or real (the devices of a desktop).
+enum class Backend { Headless, Real };
+
+struct Backends {
+    Backend audio = Backend::Headless;       // SDL2 output of the audio sources, or state only
+    Backend microphone = Backend::Headless;  // SDL2 capture devices, or devices fed from WAV files
+    Backend renderer = Backend::Headless;    // OpenGL, or nothing drawn
+    Backend display = Backend::Headless;     // OpenXR where a runtime answers, else the mock HMD
+    Backend input = Backend::Headless;       // the desktop simulator, or session tracks
+    Backend java = Backend::Headless;        // JNI to a JVM, or an in-process plugin
+};
+
+struct StartOptions {
+    std::filesystem::path content = STILLROOM_CONTENT_DIR;
+    std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
+    Backends backends;
+    bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
+};
+
+// The one start-up of a run: a world with its content root, the type registry holding every type of the
+// program, the asset store and scene loader, the project settings and the chosen services. Throws
+// LoadError when the project file is bad.
+std::unique_ptr<World> startWorld(StartOptions options = {});
