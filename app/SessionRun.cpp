@@ -37,7 +37,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out)
         throw;
     }
     noteScene(0.0);
-    world_.addFrameHook(FramePhase::Input, [this](float) { beforeFrame(); });
+    world_.addFrameHook(FramePhase::Input, HookOrder::Tracking, [this](float) { beforeFrame(); });
 }
 
 SessionRun::~SessionRun() {
