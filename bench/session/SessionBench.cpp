@@ -101,7 +101,6 @@ void BM_OrbPhoneSession(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         static_cast<double>(allocated) / static_cast<double>(std::max(1LL, frames));
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OrbPhoneSession)->Unit(benchmark::kMillisecond);
 
