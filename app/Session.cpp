@@ -37,7 +37,8 @@ Session Session::parse(const Json& doc, const std::string& file) {
     Session s;
     s.file = file;
     if (!doc.is_object()) r.fail("session", "expected an object, got " + describeJson(doc));
-    for (const auto& [k, v] : doc.items()) {
+    for (const auto& item : doc.items()) {
+        const std::string& k = item.key();
         bool known = k == "scene" || k == "fps" || k == "duration" ||
                      std::any_of(std::begin(kSections), std::end(kSections),
                                  [&k](const Section& section) { return k == section.key; });

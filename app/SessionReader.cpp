@@ -12,9 +12,11 @@ void SessionReader::fail(const std::string& where, const std::string& what) cons
 void SessionReader::keys(const Json& j, const std::string& where,
                          std::initializer_list<const char*> allowed) const {
     if (!j.is_object()) fail(where, "expected an object, got " + describeJson(j));
-    for (const auto& [k, v] : j.items())
+    for (const auto& item : j.items()) {
+        const std::string& k = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
             fail(where + "." + k, "unknown key");
+    }
 }
 
 double SessionReader::number(const Json& j, const std::string& where) const {
