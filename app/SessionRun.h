@@ -18,7 +18,8 @@ class TypeRegistry;
 class World;
 
 // One run of a session in a ready world: loads its scene, plays its scripts before each frame (the input
-// and tracking step), prints its timeline and checks its expectations.
+// and tracking step), prints its timeline and checks its expectations. The world must not step once the
+// run is gone: its input hook calls into the run.
 class SessionRun {
 public:
     // Validates the entries against the registry and loads the scene; throws LoadError naming what is bad.
