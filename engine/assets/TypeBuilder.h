@@ -69,9 +69,8 @@ public:
             return Json(Codec<F>::write(static_cast<const T*>(obj)->*member, ctx));
         };
         f.watch = [member] {
-            return makeValueWatch<F>([member](const void* obj) -> const F& {
-                return static_cast<const T*>(obj)->*member;
-            });
+            return makeValueWatch<F>(
+                [member](const void* obj) -> const F& { return static_cast<const T*>(obj)->*member; });
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -155,13 +154,13 @@ public:
 
     template <class A>
     TypeBuilder& staticMethod(std::string name, void (*fn)(A)) {
-        registry_.addStaticMethod({info_.name + "::" + name, builder_detail::argTypeName<A>(),
-                                   [fn](const MethodArg& arg) {
-                                       std::decay_t<A> value{};
-                                       if (!builder_detail::convertArg(arg, value)) return false;
-                                       fn(value);
-                                       return true;
-                                   }});
+        registry_.addStaticMethod(
+            {info_.name + "::" + name, builder_detail::argTypeName<A>(), [fn](const MethodArg& arg) {
+                 std::decay_t<A> value{};
+                 if (!builder_detail::convertArg(arg, value)) return false;
+                 fn(value);
+                 return true;
+             }});
         return *this;
     }
 
