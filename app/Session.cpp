@@ -160,6 +160,7 @@ void Session::readMicrophone(const Json& section, const SessionReader& r, Sessio
         r.keys(section[i], w, {"t", "wav"});
         s.microphone.push_back({r.time(section[i], w), section[i]});
     }
+    sortByTime(s.microphone);
 }
 
 void Session::readWatches(const Json& section, const SessionReader& r, Session& s) {

@@ -69,7 +69,7 @@ struct Session {
     std::vector<Set> sets;    // in time order
     std::vector<Call> calls;  // in time order
     std::vector<Timed> gaze;
-    std::vector<Timed> microphone;
+    std::vector<Timed> microphone;  // in time order
     std::vector<Watch> watches;
     std::vector<Expect> expects;
 

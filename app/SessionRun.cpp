@@ -15,13 +15,15 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out)
       out_(out),
       timeline_(out, world.time()),
       sets_(session, registry_),
-      calls_(session, registry_) {
+      calls_(session, registry_),
+      microphone_(session) {
     for (const auto& track : session.tracks)
         tracks_.emplace_back(track, registry_);
     for (size_t i = 0; i < session.watches.size(); ++i)
         watches_.emplace_back(session.watches[i], registry_, session.file, SessionReader::entry("watch", i));
     for (size_t i = 0; i < session.expects.size(); ++i)
         expects_.emplace_back(session.expects[i], registry_, session.file, SessionReader::entry("expect", i));
+    microphone_.schedule(world_);
 
     // Every log line goes to the timeline from the scene's load on, also those written while the log is off.
     world_.log().addObserver(&timeline_);
@@ -53,7 +55,7 @@ void SessionRun::frame() {
     afterFrame();
 }
 
-// The input and tracking step of each frame: tracks, then the sets and calls due.
+// The input and tracking step of each frame: tracks, then the sets, calls and sounds due.
 void SessionRun::beforeFrame() {
     const double now = world_.time().timeAsDouble();
     Scene* scene = world_.scenes().activeScene();
@@ -62,6 +64,7 @@ void SessionRun::beforeFrame() {
         track.apply(scene, now);
     sets_.apply(world_, now, timeline_);
     calls_.apply(world_, now, timeline_);
+    microphone_.apply(now, timeline_);
 }
 
 void SessionRun::afterFrame() {

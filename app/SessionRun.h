@@ -7,6 +7,7 @@
 
 #include "app/CallScript.h"
 #include "app/Expectation.h"
+#include "app/MicrophoneScript.h"
 #include "app/Session.h"
 #include "app/SessionWatch.h"
 #include "app/SetScript.h"
@@ -48,6 +49,7 @@ private:
     std::vector<TrackPlayer> tracks_;
     SetScript sets_;
     CallScript calls_;
+    MicrophoneScript microphone_;
     std::vector<SessionWatch> watches_;
     std::vector<Expectation> expects_;
     std::vector<std::string> results_;  // in the order they were checked

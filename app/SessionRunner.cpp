@@ -21,14 +21,9 @@ int SessionRunner::run(const std::string& sessionFile) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     }
-    // Gaze and microphone scripts need the gaze reticle and the simulated microphone.
+    // Gaze scripts need the gaze reticle.
     if (!session.gaze.empty()) {
         err_ << "stillroom: " << sessionFile << ": gaze: this build has no gaze reticle to point\n";
-        return 2;
-    }
-    if (!session.microphone.empty()) {
-        err_ << "stillroom: " << sessionFile
-             << ": microphone: this build has no simulated microphone to play into\n";
         return 2;
     }
 
