@@ -39,7 +39,8 @@ Session Session::parse(const Json& doc, const std::string& file) {
     if (!doc.is_object()) r.fail("session", "expected an object, got " + describeJson(doc));
     for (const auto& item : doc.items()) {
         const std::string& k = item.key();
-        bool known = k == "scene" || k == "fps" || k == "duration" ||
+        // "snapshots" is read by Snapshots, with the pictures the command line asks for.
+        bool known = k == "scene" || k == "fps" || k == "duration" || k == "snapshots" ||
                      std::any_of(std::begin(kSections), std::end(kSections),
                                  [&k](const Section& section) { return k == section.key; });
         if (!known) r.fail("session." + k, "unknown key");

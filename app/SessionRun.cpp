@@ -7,8 +7,9 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderService.h"
 
-SessionRun::SessionRun(const Session& session, World& world, std::ostream& out)
+SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, Snapshots snapshots)
     : session_(session),
       world_(world),
       registry_(*world.service<TypeRegistry>()),
@@ -16,7 +17,8 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out)
       timeline_(out, world.time()),
       sets_(session, registry_),
       calls_(session, registry_),
-      microphone_(session) {
+      microphone_(session),
+      snapshots_(std::move(snapshots)) {
     for (const auto& track : session.tracks)
         tracks_.emplace_back(track, registry_);
     for (size_t i = 0; i < session.watches.size(); ++i)
@@ -52,12 +54,14 @@ bool SessionRun::done() const {
 
 void SessionRun::frame() {
     world_.step();
+    if (!snapshots_.afterFrame(world_.time().timeAsDouble(), timeline_)) failed_ = true;
     afterFrame();
 }
 
-// The input and tracking step of each frame: tracks, then the sets, calls and sounds due.
+// The input and tracking step of each frame: the snapshot due, tracks, then the sets, calls and sounds due.
 void SessionRun::beforeFrame() {
     const double now = world_.time().timeAsDouble();
+    if (!snapshots_.empty()) snapshots_.beforeFrame(now, *world_.service<RenderService>());
     Scene* scene = world_.scenes().activeScene();
     if (!scene) return;
     for (TrackPlayer& track : tracks_)

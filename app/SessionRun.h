@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "app/SessionWatch.h"
 #include "app/SetScript.h"
+#include "app/Snapshots.h"
 #include "app/TimelineSink.h"
 #include "app/TrackPlayer.h"
 
@@ -24,7 +25,8 @@ class World;
 class SessionRun {
 public:
     // Validates the entries against the registry and loads the scene; throws LoadError naming what is bad.
-    SessionRun(const Session& session, World& world, std::ostream& out);
+    // Snapshots need the world's renderer service.
+    SessionRun(const Session& session, World& world, std::ostream& out, Snapshots snapshots = {});
     ~SessionRun();
     SessionRun(const SessionRun&) = delete;
     SessionRun& operator=(const SessionRun&) = delete;
@@ -50,6 +52,7 @@ private:
     SetScript sets_;
     CallScript calls_;
     MicrophoneScript microphone_;
+    Snapshots snapshots_;
     std::vector<SessionWatch> watches_;
     std::vector<Expectation> expects_;
     std::vector<std::string> results_;  // in the order they were checked

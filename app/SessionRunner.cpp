@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <ostream>
+#include <stdexcept>
 
 #include "app/Session.h"
 #include "app/SessionRun.h"
+#include "app/Snapshots.h"
 #include "app/Startup.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
@@ -15,8 +17,11 @@
 
 int SessionRunner::run(const std::string& sessionFile) {
     Session session;
+    Snapshots snapshots;
     try {
-        session = Session::parse(readJsonFile(sessionFile, sessionFile), sessionFile);
+        Json doc = readJsonFile(sessionFile, sessionFile);
+        session = Session::parse(doc, sessionFile);
+        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration);
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
@@ -27,14 +32,28 @@ int SessionRunner::run(const std::string& sessionFile) {
         return 2;
     }
 
+    std::unique_ptr<World> owned;
     try {
         StartOptions start;
         start.content = contentRoot_;
         start.clock = std::make_unique<SimulatedClock>(session.fps);
-        std::unique_ptr<World> owned = startWorld(std::move(start));
-        World& world = *owned;
+        // Snapshots are drawn offscreen, only in the frames they fall due in.
+        if (!snapshots.empty()) {
+            start.backends.renderer = Backend::Real;
+            start.render.drawEveryFrame = false;
+        }
+        owned = startWorld(std::move(start));
+    } catch (const LoadError& e) {
+        err_ << "stillroom: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {
+        err_ << "stillroom: " << sessionFile << ": snapshots need OpenGL: " << e.what() << "\n";
+        return 2;
+    }
+    World& world = *owned;
+    try {
         if (extraTypes_) extraTypes_(*world.service<TypeRegistry>());
-        SessionRun run(session, world, out_);
+        SessionRun run(session, world, out_, std::move(snapshots));
 
         auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;

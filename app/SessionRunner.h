@@ -19,6 +19,8 @@ public:
     void setProgress(bool on) { progress_ = on; }
     // Types registered beside the program's own (types that only tests have).
     void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
+    // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
+    void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
 
 private:
     std::filesystem::path contentRoot_;
@@ -26,4 +28,5 @@ private:
     std::ostream& err_;
     bool progress_ = true;
     std::function<void(TypeRegistry&)> extraTypes_;
+    double snapshotEvery_ = 0.0;
 };
