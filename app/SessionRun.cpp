@@ -75,6 +75,7 @@ void SessionRun::afterFrame() {
     const double now = world_.time().timeAsDouble();
     noteScene(now);
     Scene* scene = world_.scenes().activeScene();
+    texts_.update(scene, [&](const std::string& event) { timeline_.event(now, event); });
     for (SessionWatch& watch : watches_)
         watch.update(scene, now, timeline_);
     for (Expectation& e : expects_)

@@ -12,6 +12,7 @@
 #include "app/SessionWatch.h"
 #include "app/SetScript.h"
 #include "app/Snapshots.h"
+#include "app/TextTimeline.h"
 #include "app/TimelineSink.h"
 #include "app/TrackPlayer.h"
 
@@ -53,6 +54,7 @@ private:
     CallScript calls_;
     MicrophoneScript microphone_;
     Snapshots snapshots_;
+    TextTimeline texts_;
     std::vector<SessionWatch> watches_;
     std::vector<Expectation> expects_;
     std::vector<std::string> results_;  // in the order they were checked
