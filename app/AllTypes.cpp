@@ -4,11 +4,15 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "journeys/JourneyTypes.h"
 #include "practices/PracticeTypes.h"
+#include "rig/RigTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
+    registerJourneyTypes(registry);
+    registerRigTypes(registry);
 }

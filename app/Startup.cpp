@@ -2,10 +2,15 @@
 
 #include "app/AllTypes.h"
 #include "engine/assets/EngineAssets.h"
+#include "engine/assets/LoadError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/render/Cameras.h"
+#include "engine/xr/DisplayLoaders.h"
+#include "engine/xr/GazeReticle.h"
+#include "engine/xr/MockHmdLoader.h"
+#include "engine/xr/StereoDisplay.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
     auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
@@ -14,6 +19,29 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     registerAllTypes(registry);
     // Services, each on its chosen backend.
     world->addService(std::make_unique<Cameras>());
-    if (options.readProject) loadProject(*world);
+    StereoDisplay& display = world->addService(std::make_unique<StereoDisplay>());
+    world->addService(std::make_unique<GazeReticle>(*world));
+    if (options.readProject) {
+        loadProject(*world);
+        installDisplayLoaders(*world, display, options.backends.display);
+    }
     return world;
+}
+
+void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend) {
+    const ProjectSettings& project = world.project();
+    if (!project.hasDisplayManager) return;
+    auto& manager = world.addService(std::make_unique<DisplayLoaders>(display, world.log()));
+    for (size_t i = 0; i < project.displayLoaders.size(); ++i) {
+        const std::string& name = project.displayLoaders[i];
+        std::unique_ptr<DisplayLoader> loader = makeDisplayLoader(name);
+        if (!loader)
+            throw LoadError("project.json: display.loaders[" + std::to_string(i) +
+                            "]: unknown display loader '" + name + "' (known: " + knownDisplayLoaders() +
+                            ")");
+        if (backend == Backend::Real) manager.add(std::move(loader));
+    }
+    // Headless runs never reach for a device: the stereo simulator stands in for the project's loaders.
+    if (backend == Backend::Headless && !project.displayLoaders.empty())
+        manager.add(std::make_unique<MockHmdLoader>());
 }
