@@ -7,6 +7,7 @@
 #include "journeys/JourneyTypes.h"
 #include "practices/PracticeTypes.h"
 #include "rig/RigTypes.h"
+#include "voice/VoiceTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
@@ -15,4 +16,5 @@ void registerAllTypes(TypeRegistry& registry) {
     registerPracticeTypes(registry);
     registerJourneyTypes(registry);
     registerRigTypes(registry);
+    registerVoiceTypes(registry);
 }
