@@ -13,7 +13,7 @@ void GazeReticle::cast() {
     Camera* head = Camera::main(world_);
     const RayQuery* rays = world_.service<RayQuery>();
     std::optional<RayHit> hit;
-    if (head && rays) {
+    if (head && rays && pointing_) {
         const Transform& t = head->transform();
         hit = rays->raycast(t.position(), t.forward(), RayQuery::kUnlimited, LayerMask::of(layer_));
     }

@@ -18,6 +18,9 @@ public:
     // Casts at the world's gaze place in the input phase; hears of objects leaving the scene.
     explicit GazeReticle(World& world);
 
+    // Whether the gaze points at all (the desktop's gaze key takes it away): while not, nothing is hit.
+    bool pointing() const { return pointing_; }
+    void setPointing(bool pointing) { pointing_ = pointing; }
     int interactionLayer() const { return layer_; }
     void setInteractionLayer(int layer) { layer_ = layer; }
 
@@ -35,6 +38,7 @@ private:
 
     World& world_;
     int layer_ = kInteractionLayer;
+    bool pointing_ = true;
     Ref<SceneObject> target_;
     Vec3 point_{0.0f};
 };
