@@ -69,10 +69,15 @@ TEST_F(GazeWorld, EnterAndExitAsTheViewMovesFromObjectToObject) {
     EXPECT_NEAR(reticle.hitPoint().z, 4.5f, 1e-4f);
     look(1.0f);  // still on A: nothing new
     look(40.0f);
+    reticle.setPointing(false);  // the gaze taken away (the desktop's gaze key)
+    look(40.0f);
+    reticle.setPointing(true);
+    look(40.0f);
     look(-40.0f);
     look(-40.0f);
     EXPECT_EQ(reticle.target(), nullptr);
-    EXPECT_EQ(calls, (Calls{"A.enter", "A2.enter", "A.exit", "A2.exit", "B.enter", "B.exit"}));
+    EXPECT_EQ(calls,
+              (Calls{"A.enter", "A2.enter", "A.exit", "A2.exit", "B.enter", "B.exit", "B.enter", "B.exit"}));
 }
 
 TEST_F(GazeWorld, CastsFromTheHeadPoseOfTheSameFrameBeforeStart) {
