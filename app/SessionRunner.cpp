@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/GazeScript.h"
 #include "app/Session.h"
 #include "app/Snapshots.h"
 #include "app/Startup.h"
@@ -75,7 +76,7 @@ struct Reading {
 class Run {
 public:
     Run(const Session& session, World& world, TypeRegistry& registry, std::ostream& out)
-        : s_(session), world_(world), registry_(registry), out_(out) {}
+        : s_(session), world_(world), registry_(registry), out_(out), gaze_(session) {}
 
     bool failed = false;
 
@@ -112,6 +113,9 @@ public:
         if (!scene) return;
         for (const auto& track : s_.tracks)
             applyTrack(*scene, track, now);
+        gaze_.apply(world_, now,
+                    [this](double t, const std::string& what) { out_ << stamp(t) << what << "\n"; });
+        if (gaze_.failed()) failed = true;
         while (nextSet_ < s_.sets.size() && s_.sets[nextSet_].t <= now + 1e-9)
             applySet(*scene, s_.sets[nextSet_++], now);
         while (nextSound_ < s_.microphone.size() && s_.microphone[nextSound_].t <= now + 1e-9)
@@ -352,6 +356,7 @@ private:
     World& world_;
     TypeRegistry& registry_;
     std::ostream& out_;
+    GazeScript gaze_;
     size_t nextSet_ = 0;
     size_t nextSound_ = 0;
     std::vector<bool> checked_;
@@ -375,12 +380,6 @@ int SessionRunner::run(const std::string& sessionFile) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     }
-    // Gaze scripts need the gaze reticle.
-    if (!session.gaze.empty()) {
-        err_ << "stillroom: " << sessionFile << ": gaze: this build has no gaze reticle to point\n";
-        return 2;
-    }
-
     std::unique_ptr<World> owned;
     try {
         StartOptions start;
