@@ -4,6 +4,7 @@
 #include "practices/ChakraControl.h"
 #include "practices/MaskScaler.h"
 #include "practices/Shield.h"
+#include "practices/lvl.h"
 #include "practices/orbController.h"
 
 void registerPracticeTypes(TypeRegistry& registry) {
@@ -16,4 +17,5 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Shield>("Shield");
     registry.component<ChakraControl>("ChakraControl");
     registry.component<MaskScaler>("MaskScaler");
+    registry.component<lvl>("lvl");
 }
