@@ -1,7 +1,6 @@
 #include "app/GazeScript.h"
 
-#include "engine/assets/CodecContext.h"
-#include "engine/assets/LoadError.h"
+#include "app/TimelineSink.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
@@ -14,20 +13,9 @@ Vec3 aimPoint(const SceneObject& object) {
 }
 }  // namespace
 
-GazeScript::GazeScript(const Session& session) : session_(session) {
-    for (size_t i = 0; i < session.gaze.size(); ++i) {
-        const Json& entry = session.gaze[i].value;
-        const std::string where = session.file + ": gaze[" + std::to_string(i) + "]";
-        if (!entry.contains("object")) throw LoadError(where + ": expected an object path or null as object");
-        if (!entry["object"].is_string() && !entry["object"].is_null())
-            throw LoadError(where + ".object: expected an object path or null, got " +
-                            describeJson(entry["object"]));
-    }
-}
-
-void GazeScript::apply(World& world, double now, const Event& event) {
+void GazeScript::apply(World& world, double now, TimelineSink& timeline) {
     while (next_ < session_.gaze.size() && session_.gaze[next_].t <= now + 1e-9)
-        begin(world, session_.gaze[next_++], now, event);
+        begin(world, session_.gaze[next_++], now, timeline);
     if (!target_) {
         head_.reset();  // the object went: the head stays as it is
         return;
@@ -44,11 +32,11 @@ void GazeScript::apply(World& world, double now, const Event& event) {
     turned_ = head.rotation();
 }
 
-void GazeScript::begin(World& world, const Session::Timed& entry, double now, const Event& event) {
+void GazeScript::begin(World& world, const Session::Timed& entry, double now, TimelineSink& timeline) {
     const Json& object = entry.value["object"];
     if (object.is_null()) {
         release();
-        event(now, "gaze away");
+        timeline.event(now, "gaze away");
         return;
     }
     const std::string path = object.get<std::string>();
@@ -59,12 +47,12 @@ void GazeScript::begin(World& world, const Session::Timed& entry, double now, co
                                                  : nullptr;
     if (problem) {
         release();
-        event(now, "FAILED gaze " + path + ": " + problem);
+        timeline.event(now, "FAILED gaze " + path + ": " + problem);
         failed_ = true;
         return;
     }
     target_ = found;
-    event(now, "gaze " + path);
+    timeline.event(now, "gaze " + path);
 }
 
 // The head goes back to its own rotation, unless something else (its track) has turned it since.

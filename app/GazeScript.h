@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <string>
 
 #include "app/Session.h"
 #include "engine/core/Ref.h"
@@ -10,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/MathTypes.h"
 
+class TimelineSink;
 class World;
 
 // The session's "gaze" entries. From an entry's time on, the head (the main camera) turns each frame
@@ -18,18 +17,15 @@ class World;
 // gaze also ends when its object goes (destroyed, or its scene replaced).
 class GazeScript {
 public:
-    // An event of the timeline: "gaze Menu/Orb", "gaze away", "FAILED gaze ...".
-    using Event = std::function<void(double t, const std::string& what)>;
+    explicit GazeScript(const Session& session) : session_(session) {}
 
-    // Throws LoadError naming the entry when its object is neither an object path nor null.
-    explicit GazeScript(const Session& session);
-
-    // After the frame's tracks: the entries due by now, then the head's turn.
-    void apply(World& world, double now, const Event& event);
+    // After the frame's tracks: the entries due by now ("gaze Menu/Orb", "gaze away" or the failure are
+    // events of the timeline), then the head's turn.
+    void apply(World& world, double now, TimelineSink& timeline);
     bool failed() const { return failed_; }
 
 private:
-    void begin(World& world, const Session::Timed& entry, double now, const Event& event);
+    void begin(World& world, const Session::Timed& entry, double now, TimelineSink& timeline);
     void release();
 
     const Session& session_;

@@ -11,6 +11,7 @@ SceneManager::~SceneManager() {
 Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
     unload();
     scene_ = std::move(scene);
+    ++generation_;
     return *scene_;
 }
 
@@ -47,6 +48,7 @@ Scene& SceneManager::loadNow(int buildIndex) {
     scene->setBuildIndex(buildIndex);
     unload();
     scene_ = std::move(scene);
+    ++generation_;
     scene_->wakeHeld();
     return *scene_;
 }
