@@ -16,7 +16,7 @@ public:
     void SetAim(bool aim);
     // "hide" = true, for good.
     void Hide();
-    // SetAim on the registered pointer, for scene bindings.
+    // SetAim on the registered pointer, for scene bindings and session calls ("PointerOm::_SetAim").
     static void _SetAim(bool aim);
 
     static void describe(TypeBuilder<PointerOm>& t) {
@@ -24,6 +24,7 @@ public:
             .method("SetAim", &PointerOm::SetAim)
             .method("Hide", &PointerOm::Hide)
             .method("_SetAim", &PointerOm::_SetAim)
+            .staticMethod("_SetAim", &PointerOm::_SetAim)
             .staticField("PO", &PointerOm::PO, nullptr);
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RigWorld.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Euler.h"
 #include "engine/render/Animator.h"
@@ -136,6 +137,11 @@ TEST(PointerOm, TheLastPointerStartedIsRegisteredAndDrivesTheStaticAim) {
     // Offered to scene bindings and messages by name.
     EXPECT_TRUE(w.world.scenes().sendMessage("First", "_SetAim", false));
     EXPECT_FALSE(secondAnimator->getBool("shown"));
+    const StaticMethodInfo* call = w.world.service<TypeRegistry>()->findStaticMethod("PointerOm::_SetAim");
+    ASSERT_NE(call, nullptr);
+    EXPECT_TRUE(call->call(true));
+    EXPECT_TRUE(secondAnimator->getBool("shown"));
+    PointerOm::_SetAim(false);
     p1->Hide();
     EXPECT_TRUE(firstAnimator->getBool("hide"));
     w.scene->destroy(*second);
