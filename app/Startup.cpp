@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Cameras.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
@@ -14,6 +15,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     registerAllTypes(registry);
     // Services, each on its chosen backend.
     world->addService(std::make_unique<Cameras>());
+    installPhysics(*world);  // Bullet in both backends
     if (options.readProject) loadProject(*world);
     return world;
 }
