@@ -46,6 +46,10 @@ bool sane(Vec3 v) {
 bool sane(Quat q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
+bool atOrigin(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-7f;
+}
 int layerBit(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer));
 }
@@ -96,9 +100,9 @@ struct BulletScene::Holder {
     std::vector<Entry*> entries;  // a body's solid colliders in scene order, or the one collider
     bool trigger = false;
     bool character = false;
-    std::unique_ptr<btCollisionShape> shape;  // a body's compound, or the collider's own shape
-    std::vector<std::unique_ptr<btCollisionShape>> children;
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body
+    std::unique_ptr<btCollisionShape> shape;  // the collider's own shape, or a body's compound (if any)
+    std::vector<std::unique_ptr<btCollisionShape>> children;  // a body's colliders' shapes
+    std::unique_ptr<btCollisionObject> object;                // a btRigidBody for a body
     bool inWorld = false;
     int layer = 0;
     // Bodies only.
@@ -350,29 +354,37 @@ void BulletScene::buildBody(Holder& h) {
     }
     removeFromWorld(h);
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(h.entries.size()));
+    // One collider at the body's own pose is the body's shape itself; anything else makes a compound.
     std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<btTransform> places;
     const Quat toBody = glm::inverse(q);
     for (Entry* e : h.entries) {
         const ColliderShape ws = e->collider->worldShape();
         std::unique_ptr<btCollisionShape> child = makeShape(ws);
         child->setUserPointer(e->collider);
-        compound->addChildShape(pose(toBody * (ws.center - p), toBody * ws.rotation), child.get());
+        places.push_back(pose(toBody * (ws.center - p), toBody * ws.rotation));
         e->child = static_cast<int>(children.size());
         e->params = e->collider->params();
         e->scale = glm::abs(e->collider->transform().lossyScale());
         e->pose = e->collider->transform().changeCount();
         children.push_back(std::move(child));
     }
+    std::unique_ptr<btCompoundShape> compound;
+    if (children.size() != 1 || !atOrigin(places.front())) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+        for (size_t i = 0; i < children.size(); ++i)
+            compound->addChildShape(places[i], children[i].get());
+    }
+    btCollisionShape* shape = compound ? compound.get() : children.front().get();
     if (!h.object) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         info.m_linearSleepingThreshold = kSleepLinear;
         info.m_angularSleepingThreshold = kSleepAngular;
         h.object = std::make_unique<btRigidBody>(info);
         h.object->setUserPointer(&h);
         h.kinematic = rb.isKinematic;
     } else {
-        h.rigid()->setCollisionShape(compound.get());
+        h.rigid()->setCollisionShape(shape);
     }
     h.shape = std::move(compound);
     h.children = std::move(children);
@@ -427,7 +439,7 @@ void BulletScene::applyBodySettings(Holder& h) {
         btVector3 inertia(h.mass, h.mass, h.mass);
         if (h.children.size() == 1)
             h.children.front()->calculateLocalInertia(h.mass, inertia);
-        else if (!h.children.empty())
+        else if (h.shape)
             h.shape->calculateLocalInertia(h.mass, inertia);
         body->setMassProps(h.mass, inertia);
         body->forceActivationState(ACTIVE_TAG);
@@ -526,10 +538,15 @@ void BulletScene::sync() {
             const Vec3 at = toBody * (ws.center - body.position());
             const Quat turned = toBody * ws.rotation;
             auto* compound = static_cast<btCompoundShape*>(h.shape.get());
-            const btTransform& was = compound->getChildTransform(e.child);
+            const btTransform was =
+                compound ? compound->getChildTransform(e.child) : btTransform::getIdentity();
             const float moved = glm::length(vec(was.getOrigin()) - at);
             const float turnedBy = 1.0f - std::fabs(glm::dot(quat(was.getRotation()), turned));
             if (sane(at) && sane(turned) && (moved > 1e-5f || turnedBy > 1e-7f)) {
+                if (!compound) {
+                    h.dirty = true;  // off the body's own pose now: it needs a compound
+                    continue;
+                }
                 compound->updateChildTransform(e.child, pose(at, turned));
                 if (h.inWorld) world_->updateSingleAabb(h.object.get());
                 h.rigid()->activate(true);
