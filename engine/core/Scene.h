@@ -52,6 +52,8 @@ public:
     void destroy(Object& target, double delay = 0.0);
     // Destroys everything now, running onDisable and onDestroy (scene unload).
     void unload();
+    // True while unload runs.
+    bool unloading() const { return unloading_; }
 
     SequenceRunner& sequences() { return sequences_; }
 

@@ -27,7 +27,11 @@ void Physics::leave(Component& c) {
     if (auto* collider = dynamic_cast<Collider*>(&c)) {
         Rigidbody* body = collider->attachedRigidbody();
         bullet_->removeCollider(*collider);
-        triggers_->forget(*collider, body);
+        // A scene being unloaded sends no exits: every object in it is going.
+        if (collider->scene().unloading())
+            triggers_->drop(*collider);
+        else
+            triggers_->forget(*collider, body);
     } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
         bullet_->removeBody(*body);
     }

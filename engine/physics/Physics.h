@@ -35,7 +35,8 @@ public:
     void leave(Component& c) override;
 
     // The nearest collider that the ray from origin along direction enters within maxDistance, among the
-    // enabled colliders of active objects on the layers of mask. A ray does not hit a collider it starts in.
+    // enabled colliders (triggers too) of active objects on the layers of mask. A ray does not hit a
+    // collider it starts in.
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,
                  LayerMask mask = LayerMask::everything());
 

@@ -67,6 +67,10 @@ void TriggerPairs::forget(const Collider& c, Rigidbody* body) {
         send(Kind::Exit, p, &c, body);
 }
 
+void TriggerPairs::drop(const Collider& c) {
+    std::erase_if(current_, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
 namespace {
 void sendTo(SceneObject& object, int kind, Collider& other) {
     if (kind == 0)

@@ -17,6 +17,8 @@ public:
     // A collider leaving the simulation (disabled, deactivated or destroyed): its pairs end now, with
     // their exits; body is the rigid body it moved with until now.
     void forget(const Collider& c, Rigidbody* body);
+    // The same without the exits (the whole scene is going).
+    void drop(const Collider& c);
     bool touching(const Collider& a, const Collider& b) const;
 
 private:

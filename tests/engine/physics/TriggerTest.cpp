@@ -7,8 +7,8 @@ namespace {
 using Notes = std::vector<std::string>;
 
 struct Triggers : ::testing::Test {
-    PhysicsWorld w;
     Notes notes;
+    PhysicsWorld w;
     BoxCollider* zone = nullptr;
 
     void SetUp() override {
@@ -68,6 +68,13 @@ TEST_F(Triggers, DeactivatingOrDestroyingInsideTheVolumeExitsAtOnce) {
     zone->setEnabled(false);
     EXPECT_EQ(take(), (Notes{"Zone.exit A", "A.exit Zone"})) << "a switched-off trigger's object still hears";
     w.world.step();
+    EXPECT_TRUE(take().empty());
+
+    // A scene that goes as a whole sends no exits.
+    zone->setEnabled(true);
+    w.world.step();
+    take();
+    w.world.scenes().createScene("next");
     EXPECT_TRUE(take().empty());
 }
 
