@@ -6,6 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "practices/PracticeTypes.h"
+#include "voice/VoiceTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
@@ -13,4 +14,5 @@ void registerAllTypes(TypeRegistry& registry) {
     registerPhysicsTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
+    registerVoiceTypes(registry);
 }

@@ -74,8 +74,9 @@ Session Session::parse(const Json& doc, const std::string& file) {
     Reader r(file);
     Session s;
     s.file = file;
-    r.keys(doc, "session",
-           {"scene", "fps", "duration", "tracks", "set", "gaze", "microphone", "watch", "expect"});
+    r.keys(
+        doc, "session",
+        {"scene", "fps", "duration", "tracks", "set", "gaze", "microphone", "watch", "expect", "snapshots"});
     if (!doc.contains("scene")) r.fail("scene", "a session names its scene");
     s.scene = r.text(doc["scene"], "scene");
     if (doc.contains("fps")) s.fps = r.number(doc["fps"], "fps");
@@ -129,6 +130,8 @@ Session Session::parse(const Json& doc, const std::string& file) {
             (key == std::string("gaze") ? s.gaze : s.microphone).push_back(std::move(e));
         }
     }
+    std::stable_sort(s.microphone.begin(), s.microphone.end(),
+                     [](const Timed& a, const Timed& b) { return a.t < b.t; });
     const Json& watches = r.list(doc, "watch");
     for (size_t i = 0; i < watches.size(); ++i) {
         std::string w = "watch[" + std::to_string(i) + "]";

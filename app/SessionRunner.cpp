@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/Session.h"
+#include "app/Snapshots.h"
 #include "app/Startup.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentPaths.h"
@@ -13,10 +14,14 @@
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/SimulatedCapture.h"
 #include "engine/core/Format.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/RenderService.h"
 
 namespace {
 
@@ -109,6 +114,31 @@ public:
             applyTrack(*scene, track, now);
         while (nextSet_ < s_.sets.size() && s_.sets[nextSet_].t <= now + 1e-9)
             applySet(*scene, s_.sets[nextSet_++], now);
+        while (nextSound_ < s_.microphone.size() && s_.microphone[nextSound_].t <= now + 1e-9)
+            out_ << stamp(now) << "microphone " << s_.microphone[nextSound_++].value["wav"].get<std::string>()
+                 << "\n";
+    }
+
+    // Each microphone entry's sound file (a content path), loaded now and played into the simulated
+    // microphone from its time on.
+    void scheduleMicrophone() {
+        if (s_.microphone.empty()) return;
+        auto* microphone = world_.service<Microphone>();
+        auto* simulated = microphone ? dynamic_cast<SimulatedCapture*>(&microphone->backend()) : nullptr;
+        if (!simulated) throw LoadError(s_.file + ": microphone: this run has no simulated microphone");
+        for (size_t i = 0; i < s_.microphone.size(); ++i) {
+            const std::string where = s_.file + ": microphone[" + std::to_string(i) + "].wav: ";
+            const Json& wav = s_.microphone[i].value["wav"];
+            if (!wav.is_string()) throw LoadError(where + "expected the content path of a sound file");
+            AudioClip* clip = nullptr;
+            try {
+                clip = world_.service<AssetStore>()->load<AudioClip>(wav.get<std::string>());
+            } catch (const LoadError& e) {
+                throw LoadError(where + e.what());
+            }
+            if (!clip) throw LoadError(where + "not a sound file");
+            simulated->play(SimulatedCapture::kDefaultDevice, *clip, s_.microphone[i].t);
+        }
     }
 
     // After the frame: scene loads, watches, timed expectations.
@@ -323,6 +353,7 @@ private:
     TypeRegistry& registry_;
     std::ostream& out_;
     size_t nextSet_ = 0;
+    size_t nextSound_ = 0;
     std::vector<bool> checked_;
     std::vector<std::string> lastWatch_;
     std::vector<double> nextWatchAt_;
@@ -335,20 +366,18 @@ private:
 
 int SessionRunner::run(const std::string& sessionFile) {
     Session session;
+    Snapshots snapshots;
     try {
-        session = Session::parse(readJsonFile(sessionFile, sessionFile), sessionFile);
+        Json doc = readJsonFile(sessionFile, sessionFile);
+        session = Session::parse(doc, sessionFile);
+        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration);
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     }
-    // Gaze and microphone scripts need the gaze reticle and the simulated microphone.
+    // Gaze scripts need the gaze reticle.
     if (!session.gaze.empty()) {
         err_ << "stillroom: " << sessionFile << ": gaze: this build has no gaze reticle to point\n";
-        return 2;
-    }
-    if (!session.microphone.empty()) {
-        err_ << "stillroom: " << sessionFile
-             << ": microphone: this build has no simulated microphone to play into\n";
         return 2;
     }
 
@@ -357,9 +386,17 @@ int SessionRunner::run(const std::string& sessionFile) {
         StartOptions start;
         start.content = contentRoot_;
         start.clock = std::make_unique<SimulatedClock>(session.fps);
+        // Snapshots are drawn offscreen, only in the frames they fall due in.
+        if (!snapshots.empty()) {
+            start.backends.renderer = Backend::Real;
+            start.render.drawEveryFrame = false;
+        }
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {
+        err_ << "stillroom: " << sessionFile << ": snapshots need OpenGL: " << e.what() << "\n";
         return 2;
     }
     World& world = *owned;
@@ -369,6 +406,7 @@ int SessionRunner::run(const std::string& sessionFile) {
     try {
         Run run(session, world, registry, out_);
         run.validate();
+        run.scheduleMicrophone();
         auto scene = SceneLoader(world).loadFile(session.scene);
         const auto& list = world.project().scenes;
         for (size_t i = 0; i < list.size(); ++i)
@@ -378,13 +416,18 @@ int SessionRunner::run(const std::string& sessionFile) {
         run.begin(&timeline.lines);
         out_ << stamp(0.0) << "scene " << world.scenes().activeScene()->name() << " (index "
              << world.scenes().activeScene()->buildIndex() << ")\n";
-        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) { run.beforeFrame(); });
+        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) {
+            run.beforeFrame();
+            if (!snapshots.empty())
+                snapshots.beforeFrame(world.time().timeAsDouble(), *world.service<RenderService>());
+        });
 
         auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;
         bool reported = false;
         while (world.time().timeAsDouble() + 1e-9 < session.duration) {
             world.step();
+            if (!snapshots.afterFrame(world.time().timeAsDouble(), out_)) run.failed = true;
             run.afterFrame();
             if (progress_ && (world.time().frameCount() & 63) == 0) {
                 auto now = std::chrono::steady_clock::now();

@@ -3,21 +3,33 @@
 #include "app/AllTypes.h"
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/audio/SdlCapture.h"
+#include "engine/audio/SimulatedCapture.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
+#include "engine/platform/DesktopPermissions.h"
 #include "engine/platform/FakeJavaBridge.h"
 #include "engine/platform/JniJavaBridge.h"
+#include "engine/platform/NativeLibraries.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiElements.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
     auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
                                                        : std::make_unique<SimulatedClock>(72.0));
+    if (options.logSink) world->log().addSink(options.logSink);
     TypeRegistry& registry = installAssets(*world, options.content);
     registerAllTypes(registry);
     // Services, each on its chosen backend.
-    world->addService(std::make_unique<Cameras>());
     installPhysics(*world);  // Bullet in both backends
     if (options.backends.java == Backend::Real) {
         world->addService<JavaBridge>(
@@ -25,8 +37,34 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    // Nothing granted: a run as an Android player configures its permissions.
-    world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
+    world->addService(
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
+    if (options.androidPlayer) {
+        world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
+    } else {
+        world->addService<Permissions>(std::make_unique<DesktopPermissions>());
+    }
+    world->addService(std::make_unique<NativeLibraries>());
+    if (options.backends.microphone == Backend::Real) {
+        Microphone::install(*world, std::make_unique<SdlCapture>());
+    } else {
+        Microphone::install(*world, std::make_unique<SimulatedCapture>());
+    }
     if (options.readProject) loadProject(*world);
+    // The lists of what the scene holds for drawing exist in every world, so the components enrol with
+    // whatever draws them.
+    world->addService(std::make_unique<Cameras>());
+    world->addService(std::make_unique<RenderScene>());
+    world->addService(std::make_unique<UiElements>());
+    if (options.backends.renderer == Backend::Real)
+        world->addService<RenderService>(std::make_unique<GlRenderer>(*world, options.render));
+    else
+        world->addService<RenderService>(
+            std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
+    if (options.backends.audio == Backend::Real) {
+        AudioMixer& mixer = world->addService(std::make_unique<AudioMixer>());
+        world->addService(std::make_unique<SdlAudioOutput>(*world, mixer));
+    }
     return world;
 }
