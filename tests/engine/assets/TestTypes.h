@@ -81,7 +81,10 @@ public:
             .field("Said", &Spawner::Said)
             .method("hear", &Spawner::hear)
             .method("poke", &Spawner::poke)
-            .staticField("shared", &Spawner::shared, 2.5f);
+            .staticField("shared", &Spawner::shared, 2.5f)
+            .check("count", [](const Spawner& s) {
+                return s.count >= 0 ? std::string() : "must not be negative, got " + std::to_string(s.count);
+            });
     }
 };
 
