@@ -5,6 +5,7 @@
 #include "practices/MaskScaler.h"
 #include "practices/PhasedRoomMovement.h"
 #include "practices/Shield.h"
+#include "practices/lvl.h"
 #include "practices/orbController.h"
 
 void registerPracticeTypes(TypeRegistry& registry) {
@@ -25,4 +26,5 @@ void registerPracticeTypes(TypeRegistry& registry) {
                                                                  {"PatrolSmoothEnd", Phase::PatrolSmoothEnd},
                                                                  {"EndFly", Phase::EndFly}});
     registry.component<PhasedRoomMovement>("PhasedRoomMovement");
+    registry.component<lvl>("lvl");
 }
