@@ -89,6 +89,8 @@ public:
             .field("currentPhase", &PhasedRoomMovement::currentPhase)
             .field("currentTarget", &PhasedRoomMovement::currentTarget)
             .field("targetGizmo", &PhasedRoomMovement::targetGizmo)
+            .staticMethod("ChakraPiss", &PhasedRoomMovement::ChakraPiss)
+            .staticMethod("Goodbye", &PhasedRoomMovement::Goodbye)
             .staticField("PRM", &PhasedRoomMovement::PRM, nullptr)
             .staticField("RoomData::MinBounds", &RoomData::minBounds_, Vec3(0.0f))
             .staticField("RoomData::MaxBounds", &RoomData::maxBounds_, Vec3(0.0f))
