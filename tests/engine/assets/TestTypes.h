@@ -91,7 +91,6 @@ public:
             .staticField("shared", &Spawner::shared, 2.5f)
             .staticMethod("resetShared", &Spawner::resetShared)
             .staticMethod("scaleShared", &Spawner::scaleShared)
-
             .check("count", [](const Spawner& s) {
                 return s.count >= 0 ? std::string() : "must not be negative, got " + std::to_string(s.count);
             });
