@@ -4,11 +4,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 
 namespace {
-// Where the head aims.
+// Where the head aims: the centre of the object's collider, or the object itself without one.
 Vec3 aimPoint(const SceneObject& object) {
+    if (const auto* collider = object.getComponent<Collider>())
+        return object.transform().transformPoint(collider->center);
     return object.transform().position();
 }
 }  // namespace

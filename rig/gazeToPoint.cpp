@@ -1,8 +1,8 @@
 #include "rig/gazeToPoint.h"
 
-#include "engine/core/RayQuery.h"
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
+#include "engine/physics/Physics.h"
 #include "practices/MissingReference.h"
 
 void gazeToPoint::start() {
@@ -12,11 +12,11 @@ void gazeToPoint::start() {
 
 void gazeToPoint::update() {
     const Transform& self = transform();
-    if (const RayQuery* rays = world().service<RayQuery>()) {
-        if (auto hit = rays->raycast(self.position(), self.forward(), RayQuery::kUnlimited, LM);
-            hit && HitPoint)
-            HitPoint->setPosition(hit->point);
-    }
+    RaycastHit hit;
+    if (Physics* physics = world().service<Physics>();
+        physics && physics->raycast(self.position(), self.forward(), hit, Physics::kUnlimited, LM) &&
+        HitPoint)
+        HitPoint->setPosition(hit.point);
     float roll = signedRoll(self.rotation());
     if (roll < -limit)
         roll = -limit;

@@ -1,7 +1,8 @@
 #include "engine/xr/GazeReticle.h"
 
-#include "engine/core/RayQuery.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
 GazeReticle::GazeReticle(World& world) : world_(world) {
@@ -11,14 +12,19 @@ GazeReticle::GazeReticle(World& world) : world_(world) {
 
 void GazeReticle::cast() {
     Camera* head = Camera::main(world_);
-    const RayQuery* rays = world_.service<RayQuery>();
-    std::optional<RayHit> hit;
-    if (head && rays && pointing_) {
+    Physics* physics = world_.service<Physics>();
+    SceneObject* hitObject = nullptr;
+    if (head && physics && pointing_) {
         const Transform& t = head->transform();
-        hit = rays->raycast(t.position(), t.forward(), RayQuery::kUnlimited, LayerMask::of(layer_));
+        RaycastHit hit;
+        if (physics->raycast(t.position(), t.forward(), hit, Physics::kUnlimited, LayerMask::of(layer_)) &&
+            hit.collider) {
+            // The object that carries the collider (not the body it may move with) is the one looked at.
+            hitObject = &hit.collider->gameObject();
+            point_ = hit.point;
+        }
     }
-    if (hit && hit->object) point_ = hit->point;
-    aimAt(hit ? hit->object : nullptr);
+    aimAt(hitObject);
 }
 
 void GazeReticle::aimAt(SceneObject* object) {

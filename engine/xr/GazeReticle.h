@@ -9,8 +9,8 @@ class World;
 // The phone-viewer gaze reticle. Each frame, after the head has taken its pose, it casts a ray from the
 // main camera along its view against the interaction layer; the object whose collider the ray starts
 // hitting gets gazeEnter, the one it stops hitting gazeExit (every component of the object). An object
-// deactivated or destroyed under the gaze gets its exit as it goes. The ray is the world's RayQuery (the
-// physics service); without one nothing is hit.
+// deactivated or destroyed under the gaze gets its exit as it goes. Without the physics service nothing is
+// hit.
 class GazeReticle {
 public:
     static constexpr int kInteractionLayer = 8;

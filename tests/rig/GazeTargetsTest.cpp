@@ -4,6 +4,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Euler.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/LookAtAnimation.h"
 #include "journeys/FlySostra.h"
@@ -12,7 +13,6 @@
 #include "rig/GazeTofly.h"
 #include "rig/PointerOm.h"
 #include "rig/gazeToPoint.h"
-#include "tests/engine/xr/SphereRays.h"
 
 namespace {
 
@@ -187,13 +187,13 @@ TEST(gazeToPoint, TheRollIsLimitedAndPassedToTheLookAtAnimation) {
 
 TEST(gazeToPoint, TheMarkerGoesWhereTheRayHitsOnItsLayersAndStaysWithoutAHit) {
     RigWorld w;
-    auto& rays = static_cast<SphereRays&>(w.world.addService<RayQuery>(std::make_unique<SphereRays>()));
     SceneObject* wall = w.object("Wall");
     wall->setLayer(9);
     wall->transform().setPosition(Vec3(0, 0, 10));
     SceneObject* glass = w.object("Glass");  // nearer, on a layer the mask leaves out
     glass->transform().setPosition(Vec3(0, 0, 5));
-    rays.spheres = {{wall, 1.0f}, {glass, 1.0f}};
+    wall->addComponent<SphereCollider>()->radius = 1.0f;
+    glass->addComponent<SphereCollider>()->radius = 1.0f;
     SceneObject* marker = w.object("Marker");
     SceneObject* head = w.object("Head");
     auto* g = head->addComponent<gazeToPoint>();

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "SphereRays.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cameras.h"
 #include "engine/xr/GazeReticle.h"
@@ -32,7 +33,7 @@ struct GazeWorld : ::testing::Test {
     Calls calls;  // outlives the world, whose objects write to it as they go
     World world;
     Cameras& cameras = world.addService(std::make_unique<Cameras>());
-    SphereRays& rays = static_cast<SphereRays&>(world.addService<RayQuery>(std::make_unique<SphereRays>()));
+    Physics& physics = installPhysics(world);
     GazeReticle& reticle = world.addService(std::make_unique<GazeReticle>(world));
     Scene& scene = world.scenes().createScene("gaze");
     SceneObject* head = makeHead();
@@ -50,7 +51,7 @@ struct GazeWorld : ::testing::Test {
         o->transform().setPosition(Vec3(5.0f * std::sin(r), 0.0f, 5.0f * std::cos(r)));
         o->setLayer(layer);
         o->addComponent<GazeProbe>(calls, name);
-        rays.spheres.push_back({o, 0.5f});
+        o->addComponent<SphereCollider>()->radius = 0.5f;
         return o;
     }
     void look(float yaw) {
