@@ -70,9 +70,12 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
-    if (options.backends.renderer == Backend::Real)
-        world->addService<RenderService>(std::make_unique<GlRenderer>(*world, options.render));
-    else
+    if (options.backends.renderer == Backend::Real) {
+        auto gl = std::make_unique<GlRenderer>(*world, options.render);
+        // The eyes are drawn at the display's eye-texture resolution scale.
+        gl->setEyeTextureScaleSource([&display] { return display.eyeTextureResolutionScale(); });
+        world->addService<RenderService>(std::move(gl));
+    } else
         world->addService<RenderService>(
             std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
     if (options.backends.audio == Backend::Real) {
