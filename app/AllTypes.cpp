@@ -2,15 +2,21 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "journeys/JourneyTypes.h"
 #include "practices/PracticeTypes.h"
+#include "rig/RigTypes.h"
 #include "voice/VoiceTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
+    registerPhysicsTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
+    registerJourneyTypes(registry);
+    registerRigTypes(registry);
     registerVoiceTypes(registry);
 }

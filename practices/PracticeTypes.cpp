@@ -3,6 +3,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "practices/ChakraControl.h"
 #include "practices/MaskScaler.h"
+#include "practices/PhasedRoomMovement.h"
 #include "practices/Shield.h"
 #include "practices/lvl.h"
 #include "practices/orbController.h"
@@ -17,5 +18,13 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Shield>("Shield");
     registry.component<ChakraControl>("ChakraControl");
     registry.component<MaskScaler>("MaskScaler");
+    using Phase = PhasedRoomMovement::FlyPhase;
+    registry.enumeration<Phase>("PhasedRoomMovement::FlyPhase", {{"Initial", Phase::Initial},
+                                                                 {"StartFly", Phase::StartFly},
+                                                                 {"PatrolSmooth", Phase::PatrolSmooth},
+                                                                 {"FaceTo", Phase::FaceTo},
+                                                                 {"PatrolSmoothEnd", Phase::PatrolSmoothEnd},
+                                                                 {"EndFly", Phase::EndFly}});
+    registry.component<PhasedRoomMovement>("PhasedRoomMovement");
     registry.component<lvl>("lvl");
 }

@@ -99,6 +99,16 @@ public:
         return *this;
     }
 
+    // A rule that the scene loader checks once a component's fields are set: problem(value) says what is
+    // wrong with the named field, or returns an empty text. A scene that breaks it is refused.
+    template <class F>
+    TypeBuilder& check(std::string field, F problem) {
+        info_.checks.push_back({std::move(field), [problem](const void* obj) {
+                                    return std::string(problem(*static_cast<const T*>(obj)));
+                                }});
+        return *this;
+    }
+
     template <class C>
     requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)()) {
         info_.methods.push_back({std::move(name), "", [fn](void* obj, const MethodArg&) {
@@ -115,6 +125,19 @@ public:
                  std::decay_t<A> value{};
                  if (!builder_detail::convertArg(arg, value)) return false;
                  (static_cast<T*>(obj)->*fn)(value);
+                 return true;
+             }});
+        return *this;
+    }
+
+    // A static method offered for scene bindings and messages: called through any instance, it ignores it.
+    template <class A>
+    TypeBuilder& method(std::string name, void (*fn)(A)) {
+        info_.methods.push_back(
+            {std::move(name), builder_detail::argTypeName<A>(), [fn](void*, const MethodArg& arg) {
+                 std::decay_t<A> value{};
+                 if (!builder_detail::convertArg(arg, value)) return false;
+                 fn(value);
                  return true;
              }});
         return *this;

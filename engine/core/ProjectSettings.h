@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,11 +29,14 @@ struct ProjectSettings {
     std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
     float fixedTimestep = 0.02f;
     std::vector<std::pair<int, int>> layerCollisions;  // pairs of layers that do not collide
+    bool hasDisplayManager = false;  // the project has display settings: a display-loader manager
     std::vector<std::string> displayLoaders;
 
     // -1 when no layer has the name.
     int layerFromName(std::string_view name) const;
     const std::string& layerName(int layer) const;
+    // The mask of the named layers; a name that no layer has adds nothing.
+    LayerMask getMask(std::initializer_list<std::string_view> names) const;
     bool hasTag(std::string_view tag) const;
     bool layersCollide(int a, int b) const;
 };

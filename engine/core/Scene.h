@@ -35,6 +35,9 @@ public:
     // Makes a dormant hierarchy part of the live scene and wakes its active objects in order.
     void makeLive(SceneObject& root);
     void addTemplate(SceneObject& root) { templates_.push_back(&root); }
+    // A dormant root that wakes with wakeHeld(): a scene built in full before the one it replaces goes.
+    void holdRoot(SceneObject& root) { held_.push_back(&root); }
+    void wakeHeld();
     const std::vector<SceneObject*>& templates() const { return templates_; }
 
     // Root objects of the live scene, in order.
@@ -54,6 +57,8 @@ public:
     void destroy(Object& target, double delay = 0.0);
     // Destroys everything now, running onDisable and onDestroy (scene unload).
     void unload();
+    // True while unload runs.
+    bool unloading() const { return unloading_; }
 
     SequenceRunner& sequences() { return sequences_; }
 
@@ -73,6 +78,8 @@ public:
     // Numbers for scene order (components as they are added) and for transform changes.
     std::uint64_t nextSerial() { return ++serials_; }
     std::uint64_t nextPoseStamp() { return ++poseStamps_; }
+    // The latest transform change in this scene: equal values mean that no transform was written since.
+    std::uint64_t poseStamp() const { return poseStamps_; }
 
 private:
     friend class SceneObject;
@@ -107,6 +114,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::map<std::string, std::vector<SceneObject*>, std::less<>> byName_;
     std::vector<SceneObject*> templates_;
+    std::vector<SceneObject*> held_;
     std::vector<Component*> moments_[kMomentCount];
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;

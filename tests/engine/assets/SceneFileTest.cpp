@@ -158,9 +158,18 @@ TEST(SceneFile, LoadByBuildIndexReplacesTheWholeSceneAtTheEndOfTheFrame) {
         EXPECT_FALSE(first);
         EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
         EXPECT_NE(w.world.scenes().activeScene()->find("Second"), nullptr);
+        MemoryLogSink log;
+        w.world.log().addSink(&log);
         w.world.scenes().loadScene(5);
         w.world.step();  // a bad index is logged and the scene stays
         EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+        w.world.scenes().loadScene(2);
+        w.world.step();  // so does a file missing from the content folder
+        EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+        EXPECT_TRUE(w.world.scenes().activeScene()->find("Second")->activeInHierarchy());
+        EXPECT_TRUE(log.contains("scene load failed: content file 'scenes/missing.json' not found"))
+            << log.lines.size();
+        w.world.log().removeSink(&log);
     }
     Recorder::calls = nullptr;
     EXPECT_EQ(calls, (std::vector<std::string>{"first.awake", "first.onDestroy", "second.awake",
@@ -239,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/bad.json: objects[0].components[0].Said[0].target: object 'a' has no component with "
                 "method "
                 "'shout'"},
+        BadFile{
+            "checkedValue",
+            R"({"objects": [{"name": "Room", "children": [{"name": "Nest", "components": [
+                    {"type": "Spawner", "count": -2}]}]}]})",
+            "scenes/bad.json: objects[0].children[0].components[0].count: Spawner on 'Room/Nest': count must "
+            "not be negative, got -2"},
         BadFile{"unknownLayer", R"({"objects": [{"layer": "Sky"}]})",
                 "scenes/bad.json: objects[0].layer: no layer string \"Sky\" in content/project.json"},
         BadFile{"duplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
