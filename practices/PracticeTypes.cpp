@@ -2,8 +2,11 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "practices/ChakraControl.h"
+#include "practices/LaserStart.h"
 #include "practices/MaskScaler.h"
+#include "practices/PortalManager.h"
 #include "practices/Shield.h"
+#include "practices/Tarq_Laser.h"
 #include "practices/orbController.h"
 
 void registerPracticeTypes(TypeRegistry& registry) {
@@ -16,4 +19,12 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Shield>("Shield");
     registry.component<ChakraControl>("ChakraControl");
     registry.component<MaskScaler>("MaskScaler");
+    registry.enumeration<PortalManager::shieldPhase>("PortalManager::shieldPhase",
+                                                     {{"none", PortalManager::shieldPhase::none},
+                                                      {"top", PortalManager::shieldPhase::top},
+                                                      {"side", PortalManager::shieldPhase::side},
+                                                      {"bottom", PortalManager::shieldPhase::bottom}});
+    registry.component<Tarq_Laser>("Tarq_Laser");
+    registry.component<LaserStart>("LaserStart");
+    registry.component<PortalManager>("PortalManager");
 }
