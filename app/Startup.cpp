@@ -5,6 +5,9 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/platform/ConfiguredPermissions.h"
+#include "engine/platform/FakeJavaBridge.h"
+#include "engine/platform/JniJavaBridge.h"
 #include "engine/render/Cameras.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
@@ -14,6 +17,14 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     registerAllTypes(registry);
     // Services, each on its chosen backend.
     world->addService(std::make_unique<Cameras>());
+    if (options.backends.java == Backend::Real) {
+        world->addService<JavaBridge>(
+            std::make_unique<JniJavaBridge>(*world, std::move(options.javaClassPath)));
+    } else {
+        world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
+    }
+    // Nothing granted: a run as an Android player configures its permissions.
+    world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
     if (options.readProject) loadProject(*world);
     return world;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Clock.h"
 
@@ -24,6 +25,7 @@ struct StartOptions {
     std::filesystem::path content = STILLROOM_CONTENT_DIR;
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
+    std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
     bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
 };
 

@@ -71,13 +71,16 @@ bool SceneManager::sendMessage(std::string_view objectName, std::string_view met
 }
 
 void SceneManager::postMessage(std::string objectName, std::string method, MethodArg arg) {
+    std::lock_guard lock(messagesMutex_);
     messages_.push_back({std::move(objectName), std::move(method), std::move(arg)});
 }
 
 void SceneManager::deliverMessages() {
-    if (messages_.empty()) return;
-    auto pending = std::move(messages_);
-    messages_.clear();
+    std::vector<Message> pending;
+    {
+        std::lock_guard lock(messagesMutex_);
+        pending.swap(messages_);
+    }
     for (auto& m : pending)
         sendMessage(m.object, m.method, m.arg);
 }

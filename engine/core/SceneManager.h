@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,11 @@ public:
 
     // Calls the method on every component of the first active object with that name that has it.
     bool sendMessage(std::string_view objectName, std::string_view method, const MethodArg& arg);
-    // Queues a message for the start of the next frame (messages from outside the main loop).
+    // Queues a message for the start of the next frame (messages from outside the main loop). Safe to call
+    // from any thread; everything else here belongs to the main thread.
     void postMessage(std::string objectName, std::string method, MethodArg arg);
+    // Sends the messages queued before this call, in the order they were queued; messages queued while
+    // they are delivered wait for the next call.
     void deliverMessages();
 
 private:
@@ -52,5 +56,6 @@ private:
     std::unique_ptr<Scene> scene_;
     Loader loader_;
     int pending_ = -1;
-    std::vector<Message> messages_;
+    std::mutex messagesMutex_;
+    std::vector<Message> messages_;  // guarded by messagesMutex_
 };

@@ -15,8 +15,7 @@ class DictionaryFolder {
 public:
     DictionaryFolder()
         : root_(std::filesystem::temp_directory_path() /
-                ("stillroom-voice-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+                ("stillroom-voice-" + std::to_string(::getpid()) + "-" + testName())),
           bundles_({root_}) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Ulmavox.Dictionaries");
@@ -28,6 +27,14 @@ public:
             << text;
     }
     const ResourceBundles& bundles() const { return bundles_; }
+
+    // The running test's name as one file name ("Name/0" of a parameterised test becomes "Name_0").
+    static std::string testName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
 
 private:
     std::filesystem::path root_;
