@@ -5,10 +5,12 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "practices/PracticeTypes.h"
+#include "voice/VoiceTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
+    registerVoiceTypes(registry);
 }

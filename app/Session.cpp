@@ -129,6 +129,8 @@ Session Session::parse(const Json& doc, const std::string& file) {
             (key == std::string("gaze") ? s.gaze : s.microphone).push_back(std::move(e));
         }
     }
+    std::stable_sort(s.microphone.begin(), s.microphone.end(),
+                     [](const Timed& a, const Timed& b) { return a.t < b.t; });
     const Json& watches = r.list(doc, "watch");
     for (size_t i = 0; i < watches.size(); ++i) {
         std::string w = "watch[" + std::to_string(i) + "]";

@@ -13,6 +13,9 @@
 #include "engine/assets/SceneInspector.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/SimulatedCapture.h"
 #include "engine/core/Format.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
@@ -109,6 +112,31 @@ public:
             applyTrack(*scene, track, now);
         while (nextSet_ < s_.sets.size() && s_.sets[nextSet_].t <= now + 1e-9)
             applySet(*scene, s_.sets[nextSet_++], now);
+        while (nextSound_ < s_.microphone.size() && s_.microphone[nextSound_].t <= now + 1e-9)
+            out_ << stamp(now) << "microphone " << s_.microphone[nextSound_++].value["wav"].get<std::string>()
+                 << "\n";
+    }
+
+    // Each microphone entry's sound file (a content path), loaded now and played into the simulated
+    // microphone from its time on.
+    void scheduleMicrophone() {
+        if (s_.microphone.empty()) return;
+        auto* microphone = world_.service<Microphone>();
+        auto* simulated = microphone ? dynamic_cast<SimulatedCapture*>(&microphone->backend()) : nullptr;
+        if (!simulated) throw LoadError(s_.file + ": microphone: this run has no simulated microphone");
+        for (size_t i = 0; i < s_.microphone.size(); ++i) {
+            const std::string where = s_.file + ": microphone[" + std::to_string(i) + "].wav: ";
+            const Json& wav = s_.microphone[i].value["wav"];
+            if (!wav.is_string()) throw LoadError(where + "expected the content path of a sound file");
+            AudioClip* clip = nullptr;
+            try {
+                clip = world_.service<AssetStore>()->load<AudioClip>(wav.get<std::string>());
+            } catch (const LoadError& e) {
+                throw LoadError(where + e.what());
+            }
+            if (!clip) throw LoadError(where + "not a sound file");
+            simulated->play(SimulatedCapture::kDefaultDevice, *clip, s_.microphone[i].t);
+        }
     }
 
     // After the frame: scene loads, watches, timed expectations.
@@ -323,6 +351,7 @@ private:
     TypeRegistry& registry_;
     std::ostream& out_;
     size_t nextSet_ = 0;
+    size_t nextSound_ = 0;
     std::vector<bool> checked_;
     std::vector<std::string> lastWatch_;
     std::vector<double> nextWatchAt_;
@@ -341,14 +370,9 @@ int SessionRunner::run(const std::string& sessionFile) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     }
-    // Gaze and microphone scripts need the gaze reticle and the simulated microphone.
+    // Gaze scripts need the gaze reticle.
     if (!session.gaze.empty()) {
         err_ << "stillroom: " << sessionFile << ": gaze: this build has no gaze reticle to point\n";
-        return 2;
-    }
-    if (!session.microphone.empty()) {
-        err_ << "stillroom: " << sessionFile
-             << ": microphone: this build has no simulated microphone to play into\n";
         return 2;
     }
 
@@ -369,6 +393,7 @@ int SessionRunner::run(const std::string& sessionFile) {
     try {
         Run run(session, world, registry, out_);
         run.validate();
+        run.scheduleMicrophone();
         auto scene = SceneLoader(world).loadFile(session.scene);
         const auto& list = world.project().scenes;
         for (size_t i = 0; i < list.size(); ++i)

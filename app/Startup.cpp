@@ -3,11 +3,17 @@
 #include "app/AllTypes.h"
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/SdlCapture.h"
+#include "engine/audio/SimulatedCapture.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
+#include "engine/platform/DesktopPermissions.h"
 #include "engine/platform/FakeJavaBridge.h"
 #include "engine/platform/JniJavaBridge.h"
+#include "engine/platform/NativeLibraries.h"
 #include "engine/render/Cameras.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
@@ -23,8 +29,20 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    // Nothing granted: a run as an Android player configures its permissions.
-    world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
+    world->addService(
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
+    if (options.androidPlayer) {
+        world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
+    } else {
+        world->addService<Permissions>(std::make_unique<DesktopPermissions>());
+    }
+    world->addService(std::make_unique<NativeLibraries>());
+    if (options.backends.microphone == Backend::Real) {
+        Microphone::install(*world, std::make_unique<SdlCapture>());
+    } else {
+        Microphone::install(*world, std::make_unique<SimulatedCapture>());
+    }
     if (options.readProject) loadProject(*world);
     return world;
 }

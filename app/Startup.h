@@ -26,7 +26,8 @@ struct StartOptions {
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
     std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
-    bool readProject = true;  // content/project.json (build list, layers, tags, fixed step)
+    bool readProject = true;     // content/project.json (build list, layers, tags, fixed step)
+    bool androidPlayer = false;  // run as an Android player (configured permissions), else a desktop player
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the

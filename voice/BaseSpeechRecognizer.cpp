@@ -50,6 +50,13 @@ void BaseSpeechRecognizer::onError(const std::string& message) {
     }
 }
 
+std::string BaseSpeechRecognizer::grammarText(const GrammarFileStruct& grammar) {
+    for (const auto& command : grammar.unwritableCommands())
+        onError("command left out of grammar " + grammar.name + ": [" + command +
+                "] (a word holds a character JSGF gives a meaning)");
+    return grammar.toString();
+}
+
 std::string_view BaseSpeechRecognizer::dictionaryName(std::string_view language) {
     using AvailableLanguages::Language;
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> entries = {{
@@ -80,13 +87,16 @@ std::optional<OrderedStringMap> BaseSpeechRecognizer::getWordsPhones(const std::
     std::string_view entry = dictionaryName(language);
     if (entry.empty()) return std::nullopt;
 
-    OrderedStringMap dict = readDictionaryFromResources(std::string(entry));
-    if (dict.empty()) {
+    std::optional<std::string> text = resources_.read(DICTIONARY_BUNDLE, entry);
+    const std::string_view middle = text ? middleWord(*text) : std::string_view();
+    if (middle.empty()) {
         onError("getWordsPhones empty dict");
         return std::nullopt;
     }
-    checkRegistr(dict);
+    checkRegistr(middle);
 
+    // Only the entries of the words looked up below are read from the text.
+    OrderedStringMap dict = readDictionaryFromResources(*text, wantedWords(grammars, keyword));
     OrderedStringMap result = getActualDictionary(dict, grammars, keyword);
     for (const auto& pair : _unknownWords)
         result.set(caseAdjusted(pair.Grapheme), pair.Phoneme);
@@ -97,34 +107,70 @@ std::optional<OrderedStringMap> BaseSpeechRecognizer::getWordsPhones(const std::
 // space is both word and phones. Text that breaks the format is read like this:
 // - a carriage return at the end of a line is dropped (CR LF texts read like LF texts);
 // - empty lines are skipped, and so are lines that begin with a space (no word);
-// - a word on several lines keeps the phones and the place of its first line.
-OrderedStringMap BaseSpeechRecognizer::readDictionaryFromResources(const std::string& dictName) const {
-    OrderedStringMap dict;
-    std::optional<std::string> text = resources_.read(DICTIONARY_BUNDLE, dictName);
-    if (!text) return dict;
-
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+// - a word on several lines keeps the phones of its first line.
+template <class Visit>
+void BaseSpeechRecognizer::forEachEntry(std::string_view text, Visit visit) {
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         std::size_t space = line.find(' ');
         if (space == 0) continue;
         if (space == std::string_view::npos) {
-            dict.add(std::string(line), std::string(line));
+            if (!visit(line, line)) return;
         } else {
-            dict.add(std::string(line.substr(0, space)), std::string(line.substr(space + 1)));
+            if (!visit(line.substr(0, space), line.substr(space + 1))) return;
         }
     }
+}
+
+// The word of the entry at position n / 2 of the n entries (lines holding a word); empty when there is none.
+std::string_view BaseSpeechRecognizer::middleWord(std::string_view text) {
+    std::size_t count = 0;
+    forEachEntry(text, [&](std::string_view, std::string_view) { return ++count, true; });
+    std::string_view middle;
+    std::size_t at = 0;
+    forEachEntry(text, [&](std::string_view word, std::string_view) {
+        if (at++ < count / 2) return true;
+        middle = word;
+        return false;
+    });
+    return middle;
+}
+
+std::unordered_set<std::string> BaseSpeechRecognizer::wantedWords(std::span<const GrammarFileStruct> grammars,
+                                                                  const std::string& keyword) const {
+    std::unordered_set<std::string> wanted;
+    for (const auto& grammar : grammars)
+        for (const auto& command : grammar.commands)
+            for (const auto& word : splitWords(command))
+                wanted.insert(caseAdjusted(word));
+    if (!keyword.empty()) {
+        const std::string phrase = caseAdjusted(keyword);
+        wanted.insert(phrase);
+        for (const auto& word : splitWords(phrase))
+            wanted.insert(word);
+    }
+    return wanted;
+}
+
+OrderedStringMap BaseSpeechRecognizer::readDictionaryFromResources(
+    std::string_view text, const std::unordered_set<std::string>& wanted) const {
+    OrderedStringMap dict;
+    std::string key;
+    forEachEntry(text, [&](std::string_view word, std::string_view phones) {
+        key.assign(word);
+        if (wanted.contains(key)) dict.add(key, std::string(phones));
+        return dict.size() < wanted.size();
+    });
     return dict;
 }
 
-void BaseSpeechRecognizer::checkRegistr(const OrderedStringMap& wordsDict) {
-    if (wordsDict.empty()) return;
-    _graphemeIsLower = TextCase::startsWithLowerCaseLetter(wordsDict[wordsDict.size() / 2].first);
+void BaseSpeechRecognizer::checkRegistr(std::string_view middle) {
+    _graphemeIsLower = TextCase::startsWithLowerCaseLetter(middle);
 }
 
 std::vector<std::string> BaseSpeechRecognizer::splitWords(std::string_view text) {

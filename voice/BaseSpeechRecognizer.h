@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Logger.h"
@@ -90,6 +91,10 @@ protected:
                                                    std::span<GrammarFileStruct> grammars,
                                                    std::string& keyword);
 
+    // The grammar's JSGF text (GrammarFileStruct::toString); each command left out of it is reported as an
+    // error that names it.
+    std::string grammarText(const GrammarFileStruct& grammar);
+
     // The entry name of a language's dictionary in DICTIONARY_BUNDLE; empty for an unknown code.
     static std::string_view dictionaryName(std::string_view language);
 
@@ -99,10 +104,18 @@ protected:
     std::string _baseGrammar;
 
 private:
-    OrderedStringMap readDictionaryFromResources(const std::string& dictName) const;
+    // The dictionary text holds one entry per line; only the entries of the wanted words are taken.
+    template <class Visit>
+    static void forEachEntry(std::string_view text, Visit visit);
+    static std::string_view middleWord(std::string_view text);
+    std::unordered_set<std::string> wantedWords(std::span<const GrammarFileStruct> grammars,
+                                                const std::string& keyword) const;
+    OrderedStringMap readDictionaryFromResources(std::string_view text,
+                                                 const std::unordered_set<std::string>& wanted) const;
     OrderedStringMap getActualDictionary(const OrderedStringMap& dict, std::span<GrammarFileStruct> grammars,
                                          std::string& keyword);
-    void checkRegistr(const OrderedStringMap& wordsDict);
+    // Decides the dictionary's letter case from its middle entry's word.
+    void checkRegistr(std::string_view middle);
     std::string caseAdjusted(std::string_view word) const;
     static std::vector<std::string> splitWords(std::string_view text);
     static void replaceWord(GrammarFileStruct& grammar, const std::string& from, const std::string& to);

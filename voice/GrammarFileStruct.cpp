@@ -1,39 +1,33 @@
 #include "voice/GrammarFileStruct.h"
 
-#include <string_view>
+namespace {
 
-void GrammarFileStruct::appendWord(std::string& out, const std::string& word) {
-    constexpr std::string_view special = "|;<>()*+/=[]{}\"\\";
-    if (word.find_first_of(special) == std::string::npos) {
-        out += word;
-        return;
-    }
-    out += '"';
-    for (char c : word) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
+bool hasWord(const std::string& command) {
+    return command.find_first_not_of(' ') != std::string::npos;
+}
+
+}  // namespace
+
+bool GrammarFileStruct::isWritable(const std::string& command) {
+    return hasWord(command) && command.find_first_of(kSpecialCharacters) == std::string::npos;
+}
+
+std::vector<std::string> GrammarFileStruct::unwritableCommands() const {
+    std::vector<std::string> left;
+    for (const auto& command : commands)
+        if (hasWord(command) && !isWritable(command)) left.push_back(command);
+    return left;
 }
 
 std::string GrammarFileStruct::toString() const {
     std::string text = "#JSGF V1.0;grammar commands;public <command> = ";
     bool first = true;
     for (const auto& command : commands) {
-        if (command.find_first_not_of(' ') == std::string::npos) continue;
+        if (!isWritable(command)) continue;
         if (!first) text += " | ";
         first = false;
-        text += '(';
         // Words are separated by single spaces; the spacing of the command is kept as it is.
-        std::size_t start = 0;
-        while (true) {
-            std::size_t space = command.find(' ', start);
-            appendWord(text, command.substr(start, space - start));
-            if (space == std::string::npos) break;
-            text += ' ';
-            start = space + 1;
-        }
-        text += ')';
+        text += '(' + command + ')';
     }
     text += ';';
     return text;

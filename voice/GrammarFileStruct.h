@@ -13,20 +13,26 @@ public:
     // The grammar as one line of JSGF text:
     //   #JSGF V1.0;grammar commands;public <command> = (first) | (second);
     // The name does not appear: every grammar declares "grammar commands;" with the public rule <command>.
-    // A word holding a character that JSGF gives a meaning (| ; < > ( ) * + / = [ ] { } " \) is written as a
-    // quoted token, with " and \ escaped by a backslash, so every command stays a plain sequence of words.
-    // A command without any word (empty or only spaces) is left out, as "()" is no valid alternative.
+    // Commands that cannot stand as a plain sequence of words are left out (see isWritable).
     std::string toString() const;
 
     // In every command, replaces each occurrence of `from` (inside longer words too) by `to`. An empty
     // `from` replaces nothing. Always true.
     bool replace(const std::string& from, const std::string& to);
 
+    // The characters JSGF gives a meaning (| ; < > ( ) * + / = [ ] { } " and backslash), and the white space
+    // other than the space, which would split a word where the dictionary lookup does not.
+    static constexpr const char* kSpecialCharacters = "|;<>()*+/=[]{}\"\\\t\n\r\v\f";
+
+    // Whether the command goes into the JSGF text: it has a word, and none of its words holds a special
+    // character. Such a word could only be written as a quoted token, which the decoder then looks up with
+    // its quotes, and no pronunciation dictionary holds it; so the command could never be heard.
+    static bool isWritable(const std::string& command);
+    // The commands that hold a word and are still left out of the text, in order.
+    std::vector<std::string> unwritableCommands() const;
+
     template <class Builder>
     static void describe(Builder& t) {
         t.field("name", &GrammarFileStruct::name).field("commands", &GrammarFileStruct::commands);
     }
-
-private:
-    static void appendWord(std::string& out, const std::string& word);
 };

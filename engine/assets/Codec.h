@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -109,6 +110,15 @@ struct Codec<F> {
     }
     static Json write(F v, WriteContext&) { return jsonNumber(v); }
     static std::string typeName(const TypeRegistry&) { return sizeof(F) == 4 ? "float" : "double"; }
+};
+
+// A native handle (an opaque pointer-sized value): shown as its number, never set from outside, since a
+// made-up handle would reach native code.
+template <>
+struct Codec<void*> {
+    static void read(const Json&, void*&, ReadContext& ctx) { ctx.fail("a native handle cannot be set"); }
+    static Json write(void* v, WriteContext&) { return reinterpret_cast<std::uintptr_t>(v); }
+    static std::string typeName(const TypeRegistry&) { return "native handle"; }
 };
 
 template <>

@@ -153,6 +153,13 @@ TypeInfo& TypeRegistry::component(std::string name) {
 }
 
 template <class T>
+void TypeRegistry::staticsOf(std::string name) {
+    TypeInfo info(std::move(name), TypeKind::Record, std::type_index(typeid(T)));
+    TypeBuilder<T> b(*this, info);
+    T::describe(b);
+}
+
+template <class T>
 TypeInfo& TypeRegistry::record(std::string name) {
     TypeInfo& ti =
         add(std::make_unique<TypeInfo>(std::move(name), TypeKind::Record, std::type_index(typeid(T))));

@@ -33,6 +33,10 @@ public:
     TypeInfo& enumeration(std::string name, std::vector<std::pair<std::string, E>> members);
     template <class A>
     TypeInfo& asset(std::string name, AssetLoaderFn loader);
+    // A class that is none of the above but holds run-wide statics: T::describe registers them, named
+    // "name::field". The class itself is not listed among the types.
+    template <class T>
+    void staticsOf(std::string name);
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;

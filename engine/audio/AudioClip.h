@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ public:
     int samples() const { return channels > 0 ? static_cast<int>(data.size()) / channels : 0; }
     // Length in seconds.
     double length() const { return frequency > 0 ? static_cast<double>(samples()) / frequency : 0.0; }
+
+    // Copies data.size() values (frames × channels) into data, from the frame offsetSamples on; a copy that
+    // reaches the end of the clip goes on from its start, as around a looping clip's ring. False, copying
+    // nothing, for an empty clip or an offset outside it.
+    bool getData(std::span<float> out, int offsetSamples) const;
+
+    // The clip as one channel at the given frequency: channels averaged, then resampled (band-limited,
+    // so that nothing above the new frequency's Nyquist folds back). Sample k stands at k / frequency
+    // seconds, like frame k of the clip at k / this->frequency.
+    std::vector<float> monoSamples(int targetFrequency) const;
 
     // Decodes a sound file (WAV and the other formats libsndfile reads) from its real path; shownName
     // names it in errors. Throws LoadError.

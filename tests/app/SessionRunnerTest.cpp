@@ -59,6 +59,18 @@ TEST(Session, ExpectationThatFailsShowsTheValueSeen) {
     EXPECT_NE(o.out.find("ok     Head.Transform.position equals [0,0,0]"), std::string::npos) << o.out;
 }
 
+// audio/tone.wav: 0.1 s of 440 Hz, made with
+//   sox -n -r 16000 -b 16 -c 1 audio/tone.wav synth 0.1 sine 440 gain -12
+TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/probe.json", "fps": 50, "duration": 1,
+      "microphone": [ { "t": 0.5, "wav": "audio/tone.wav" }, { "t": 0.2, "wav": "audio/tone.wav" } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    const auto first = o.out.find("[    0.200] microphone audio/tone.wav");
+    EXPECT_NE(first, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
+}
+
 struct BadSession {
     const char* name;
     const char* text;
@@ -96,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"expectWithoutCheck",
                    R"({ "scene": "scenes/probe.json", "expect": [ { "object": "Head" } ] })",
                    "expect[0]: expected component and field beside the object"},
+        BadSession{
+            "microphoneWavMissing",
+            R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1, "wav": "audio/none.wav" } ] })",
+            "microphone[0].wav: content file 'audio/none.wav' not found"},
+        BadSession{"microphoneWavOutside",
+                   R"({ "scene": "scenes/probe.json", "microphone": [ { "wav": "../../secret.wav" } ] })",
+                   "microphone[0].wav: content path '../../secret.wav' leaves the content folder"},
+        BadSession{"microphoneWithoutWav",
+                   R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1 } ] })",
+                   "microphone[0].wav: expected the content path of a sound file"},
         BadSession{"gazeWithoutReticle",
                    R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": "Head" } ] })",
                    "gaze: this build has no gaze reticle"}),

@@ -27,24 +27,34 @@ TEST(GrammarFileStruct, NameDoesNotAppearInTheText) {
     EXPECT_EQ(a.toString(), b.toString());
 }
 
-// Words holding JSGF operators or quotes become quoted tokens, so a command can never add alternatives,
-// rules or comments to the grammar; commands without a word are left out.
-TEST(GrammarFileStruct, SpecialCharactersStayInsideTheirWord) {
+// A command with a word holding a character JSGF gives a meaning is left out of the text: written as a
+// quoted token, its word would never be found in a pronunciation dictionary. So is a command without a
+// word ("()" is no alternative). Neither can add alternatives, rules or comments to the grammar.
+TEST(GrammarFileStruct, CommandsThatAreNoPlainWordsAreLeftOut) {
     const std::string head = "#JSGF V1.0;grammar commands;public <command> = ";
-    const JsgfRow rows[] = {
-        {{"up | down"}, head + "(up \"|\" down);"},
-        {{"a|b"}, head + "(\"a|b\");"},
-        {{"stop; public <x> = go"}, head + "(\"stop;\" public \"<x>\" \"=\" go);"},
-        {{"(open) close*", "more+ a/b //c"}, head + "(\"(open)\" \"close*\") | (\"more+\" \"a/b\" \"//c\");"},
-        {{"say \"hi\"", "back\\slash"}, head + "(say \"\\\"hi\\\"\") | (\"back\\\\slash\");"},
-        {{"[maybe] {tag}"}, head + "(\"[maybe]\" \"{tag}\");"},
-        {{"don't", "o'clock"}, head + "(don't) | (o'clock);"},
-        {{"", "lamb", "   "}, head + "(lamb);"},
-        {{"", " "}, head + ";"},
+    struct Row {
+        std::vector<std::string> commands;
+        std::string text;
+        std::vector<std::string> unwritable;
+    };
+    const Row rows[] = {
+        {{"up | down", "lamb"}, head + "(lamb);", {"up | down"}},
+        {{"a|b", "stop; public <x> = go"}, head + ";", {"a|b", "stop; public <x> = go"}},
+        {{"(open)", "close*", "more+", "a/b", "//c", "x=y"},
+         head + ";",
+         {"(open)", "close*", "more+", "a/b", "//c", "x=y"}},
+        {{"say \"hi\"", "back\\slash", "[maybe]", "{tag}"},
+         head + ";",
+         {"say \"hi\"", "back\\slash", "[maybe]", "{tag}"}},
+        {{"rotate\tup", "two\nlines", "home"}, head + "(home);", {"rotate\tup", "two\nlines"}},
+        {{"don't", "o'clock"}, head + "(don't) | (o'clock);", {}},
+        {{"", "lamb", "   "}, head + "(lamb);", {}},
+        {{"", " "}, head + ";", {}},
     };
     for (const auto& row : rows) {
         GrammarFileStruct grammar{"main", row.commands};
         EXPECT_EQ(grammar.toString(), row.text) << ::testing::PrintToString(row.commands);
+        EXPECT_EQ(grammar.unwritableCommands(), row.unwritable) << ::testing::PrintToString(row.commands);
     }
 }
 

@@ -101,6 +101,48 @@ TEST(SceneFile, StaticsResetWithEachWorld) {
     EXPECT_NE(w.registry.findStatic("Spawner::shared"), nullptr);
 }
 
+// A class that holds a native handle as a run-wide static, freed by its dispose when the world ends.
+struct HandleHolder {
+    static inline void* handle = nullptr;
+    static inline std::vector<std::string>* calls = nullptr;
+    static void describe(TypeBuilder<HandleHolder>& t) {
+        t.staticField(
+            "handle", &HandleHolder::handle, nullptr, std::function<void(void*&)>([](void*& held) {
+                calls->push_back(held ? "dispose " + std::to_string(reinterpret_cast<std::uintptr_t>(held))
+                                      : "dispose none");
+            }));
+    }
+};
+
+TEST(SceneFile, StaticDisposeRunsWhenTheWorldEndsAfterItsScene) {
+    std::vector<std::string> calls;
+    HandleHolder::calls = &calls;
+    Recorder::calls = &calls;
+    HandleHolder::handle = reinterpret_cast<void*>(7);
+    {
+        AssetWorld w;
+        w.registry.staticsOf<HandleHolder>("HandleHolder");
+        EXPECT_EQ(HandleHolder::handle, nullptr);
+        EXPECT_EQ(w.registry.find("HandleHolder"), nullptr);
+        w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(
+            R"({ "objects": [ { "components": [ { "type": "Recorder", "label": "r" } ] } ] })",
+            "scenes/h.json"));
+        HandleHolder::handle = reinterpret_cast<void*>(42);
+
+        const StaticInfo* info = w.registry.findStatic("HandleHolder::handle");
+        ASSERT_NE(info, nullptr);
+        WriteContext out{w.registry, nullptr};
+        EXPECT_EQ(info->write(out), Json(42));
+        ReadContext in(w.registry, "session.json", nullptr, nullptr);
+        EXPECT_THROW(info->read(Json(7), in), LoadError);  // a made-up handle never reaches native code
+        EXPECT_EQ(HandleHolder::handle, reinterpret_cast<void*>(42));
+        calls.clear();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.onDestroy", "dispose 42"}));
+    EXPECT_EQ(HandleHolder::handle, nullptr);
+    Recorder::calls = nullptr;
+}
+
 TEST(SceneFile, LoadByBuildIndexReplacesTheWholeSceneAtTheEndOfTheFrame) {
     std::vector<std::string> calls;
     Recorder::calls = &calls;

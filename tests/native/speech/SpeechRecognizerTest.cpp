@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ std::string readText(const fs::path& file) {
 std::vector<uint8_t> readBytes(const fs::path& file) {
     std::string text = readText(file);
     return {text.begin(), text.end()};
+}
+
+// The samples of a WAV file of 16 kHz mono 16-bit PCM (the synthesised words): the bytes of its data chunk.
+std::vector<uint8_t> wavData(const fs::path& file) {
+    const std::vector<uint8_t> bytes = readBytes(file);
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                        bytes[at + 3] << 24);
+    };
+    for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + le32(at + 4)) {
+        if (std::equal(bytes.begin() + at, bytes.begin() + at + 4, "data"))
+            return {bytes.begin() + at + 8, bytes.begin() + std::min(bytes.size(), at + 8 + le32(at + 4))};
+    }
+    ADD_FAILURE() << "no data chunk in " << file;
+    return {};
 }
 
 // Phones of the words the goforward grammar uses, from the dictionary Debian ships with the model.
@@ -284,13 +300,6 @@ TEST_F(SpeechRecognizerTest, BadInputFailsAndTheNextValidCallWorks) {
              setKeyword(sr, nullptr);
              return started;
          }},
-        {"thresholds that are not numbers", Listening,
-         [](void* sr) {
-             setVadThreshold(sr, std::nan(""));
-             setVadThreshold(sr, -1.0);
-             setThreshold(sr, 0.0);
-             return 0;
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +316,57 @@ TEST_F(SpeechRecognizerTest, BadInputFailsAndTheNextValidCallWorks) {
         }
         EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
     }
+}
+
+// A voice-activity threshold that is negative or not a number is ignored: the one set before stays in force.
+TEST_F(SpeechRecognizerTest, VoiceActivityThresholdsOutOfRangeAreIgnored) {
+    initialize({{"main", goForwardGrammar()}});
+    ASSERT_NE(startListeningMic(sr_), 0);
+    setVadThreshold(sr_, 1000.0);  // nothing is loud enough
+    setVadThreshold(sr_, -1.0);
+    setVadThreshold(sr_, std::nan(""));
+    setVadThreshold(sr_, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{});
+    setVadThreshold(sr_, 4.0);
+    EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
+}
+
+// A handle is never given out again, so a disposed one stays refused while new recognisers come and go.
+TEST_F(SpeechRecognizerTest, HandlesAreNeverGivenOutTwice) {
+    std::vector<void*> seen = {sr_};
+    for (int i = 0; i < 50; ++i) {
+        void* sr = makeSR();
+        ASSERT_NE(sr, nullptr);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), sr), seen.end()) << "handle " << sr << " again";
+        seen.push_back(sr);
+        disposeSR(sr);
+    }
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(runRecognizerSetup(seen[i], kModel.c_str()), 0);
+}
+
+// Phrases wait to be polled, at most 64: beyond that the oldest goes.
+TEST_F(SpeechRecognizerTest, AtMost64PhrasesWaitAndTheOldestGoes) {
+    initialize({});
+    ASSERT_NE(addWordIntoDictionary(sr_, "lamb", "L AE M"), 0);
+    ASSERT_NE(addWordIntoDictionary(sr_, "home", "HH OW M"), 0);
+    ASSERT_NE(addGrammarString(sr_, "main", "#JSGF V1.0; grammar g; public <a> = lamb | home;"), 0);
+    ASSERT_NE(startListeningMic(sr_), 0);
+    auto spoken = [&](const char* name) {
+        std::vector<uint8_t> pcm = wavData(std::string(SPEECH_FIXTURES_DIR) + "/" + name + ".wav");
+        pcm.resize(pcm.size() + 16000, 0);  // half a second of silence ends the phrase
+        for (std::size_t at = 0; at < pcm.size(); at += 5000)
+            EXPECT_NE(readMicBuffer(sr_, pcm.data() + at,
+                                    static_cast<int32_t>(std::min<std::size_t>(5000, pcm.size() - at))),
+                      0);
+    };
+    spoken("home");
+    for (int i = 0; i < 65; ++i)
+        spoken("lamb");
+    Phrases waiting;
+    while (const char* text = getRecognitionResult(sr_))
+        waiting.push_back(text);
+    EXPECT_EQ(waiting, Phrases(64, "lamb"));
 }
 
 // Every entry point refuses a null or disposed handle, and a live recogniser is not disturbed by that.
