@@ -74,8 +74,9 @@ Session Session::parse(const Json& doc, const std::string& file) {
     Reader r(file);
     Session s;
     s.file = file;
-    r.keys(doc, "session",
-           {"scene", "fps", "duration", "tracks", "set", "gaze", "microphone", "watch", "expect"});
+    r.keys(
+        doc, "session",
+        {"scene", "fps", "duration", "tracks", "set", "gaze", "microphone", "watch", "expect", "snapshots"});
     if (!doc.contains("scene")) r.fail("scene", "a session names its scene");
     s.scene = r.text(doc["scene"], "scene");
     if (doc.contains("fps")) s.fps = r.number(doc["fps"], "fps");

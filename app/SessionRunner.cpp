@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/Session.h"
+#include "app/Snapshots.h"
 #include "app/Startup.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentPaths.h"
@@ -20,6 +21,7 @@
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/RenderService.h"
 
 namespace {
 
@@ -364,8 +366,11 @@ private:
 
 int SessionRunner::run(const std::string& sessionFile) {
     Session session;
+    Snapshots snapshots;
     try {
-        session = Session::parse(readJsonFile(sessionFile, sessionFile), sessionFile);
+        Json doc = readJsonFile(sessionFile, sessionFile);
+        session = Session::parse(doc, sessionFile);
+        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration);
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
@@ -381,9 +386,17 @@ int SessionRunner::run(const std::string& sessionFile) {
         StartOptions start;
         start.content = contentRoot_;
         start.clock = std::make_unique<SimulatedClock>(session.fps);
+        // Snapshots are drawn offscreen, only in the frames they fall due in.
+        if (!snapshots.empty()) {
+            start.backends.renderer = Backend::Real;
+            start.render.drawEveryFrame = false;
+        }
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {
+        err_ << "stillroom: " << sessionFile << ": snapshots need OpenGL: " << e.what() << "\n";
         return 2;
     }
     World& world = *owned;
@@ -403,13 +416,18 @@ int SessionRunner::run(const std::string& sessionFile) {
         run.begin(&timeline.lines);
         out_ << stamp(0.0) << "scene " << world.scenes().activeScene()->name() << " (index "
              << world.scenes().activeScene()->buildIndex() << ")\n";
-        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) { run.beforeFrame(); });
+        world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [&](float) {
+            run.beforeFrame();
+            if (!snapshots.empty())
+                snapshots.beforeFrame(world.time().timeAsDouble(), *world.service<RenderService>());
+        });
 
         auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;
         bool reported = false;
         while (world.time().timeAsDouble() + 1e-9 < session.duration) {
             world.step();
+            if (!snapshots.afterFrame(world.time().timeAsDouble(), out_)) run.failed = true;
             run.afterFrame();
             if (progress_ && (world.time().frameCount() & 63) == 0) {
                 auto now = std::chrono::steady_clock::now();

@@ -14,10 +14,13 @@ public:
     int run(const std::string& sessionFile);
     // Shows progress on err when a run takes longer than a few seconds of wall time.
     void setProgress(bool on) { progress_ = on; }
+    // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
+    void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
 
 private:
     std::filesystem::path contentRoot_;
     std::ostream& out_;
     std::ostream& err_;
     bool progress_ = true;
+    double snapshotEvery_ = 0.0;
 };

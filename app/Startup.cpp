@@ -3,7 +3,9 @@
 #include "app/AllTypes.h"
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Microphone.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/audio/SdlCapture.h"
 #include "engine/audio/SimulatedCapture.h"
 #include "engine/core/SimulatedClock.h"
@@ -15,14 +17,18 @@
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/NativeLibraries.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiElements.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
     auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
                                                        : std::make_unique<SimulatedClock>(72.0));
+    if (options.logSink) world->log().addSink(options.logSink);
     TypeRegistry& registry = installAssets(*world, options.content);
     registerAllTypes(registry);
     // Services, each on its chosen backend.
-    world->addService(std::make_unique<Cameras>());
     if (options.backends.java == Backend::Real) {
         world->addService<JavaBridge>(
             std::make_unique<JniJavaBridge>(*world, std::move(options.javaClassPath)));
@@ -44,5 +50,19 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         Microphone::install(*world, std::make_unique<SimulatedCapture>());
     }
     if (options.readProject) loadProject(*world);
+    // The lists of what the scene holds for drawing exist in every world, so the components enrol with
+    // whatever draws them.
+    world->addService(std::make_unique<Cameras>());
+    world->addService(std::make_unique<RenderScene>());
+    world->addService(std::make_unique<UiElements>());
+    if (options.backends.renderer == Backend::Real)
+        world->addService<RenderService>(std::make_unique<GlRenderer>(*world, options.render));
+    else
+        world->addService<RenderService>(
+            std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
+    if (options.backends.audio == Backend::Real) {
+        AudioMixer& mixer = world->addService(std::make_unique<AudioMixer>());
+        world->addService(std::make_unique<SdlAudioOutput>(*world, mixer));
+    }
     return world;
 }

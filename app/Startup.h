@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/render/gl/RendererOptions.h"
 
+class LogSink;
 class World;
 
 // Which implementation each platform service runs on: headless (state only, deterministic; tests and
@@ -25,12 +27,14 @@ struct StartOptions {
     std::filesystem::path content = STILLROOM_CONTENT_DIR;
     std::unique_ptr<Clock> clock;  // nullptr: a simulated clock at 72 frames per second
     Backends backends;
+    RendererOptions render;                            // the real renderer's window or offscreen picture
     std::vector<std::filesystem::path> javaClassPath;  // folders and jars of the Java plugins (real bridge)
     bool readProject = true;     // content/project.json (build list, layers, tags, fixed step)
+    LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
     bool androidPlayer = false;  // run as an Android player (configured permissions), else a desktop player
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the
 // program, the asset store and scene loader, the project settings and the chosen services. Throws
-// LoadError when the project file is bad.
+// LoadError when the project file is bad, std::runtime_error when the real renderer finds no OpenGL.
 std::unique_ptr<World> startWorld(StartOptions options = {});

@@ -1,9 +1,11 @@
 // stillroom: runs sessions headless, inspects scenes, lists the registered types.
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/PlayCommand.h"
 #include "app/SessionRunner.h"
 #include "app/Startup.h"
 #include "engine/assets/ContentPaths.h"
@@ -18,14 +20,19 @@ namespace {
 const char* kUsage =
     "usage: stillroom [--content DIR] COMMAND ...\n"
     "  run SESSION     run a session file headless and print its timeline and expectations\n"
+    "  play [SCENE]    play a scene in a window with the desktop simulator\n"
     "  inspect SCENE   print a scene's object tree with components and field values\n"
     "  types           list the registered types with their fields\n"
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run SESSION\n"
+    "usage: stillroom run [--snapshot-every S] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
+    "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
+    "picture\n"
+    "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
+    "folder.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
 
 const char* kInspectHelp =
@@ -117,9 +124,29 @@ int main(int argc, char** argv) {
     }
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
+        double every = 0.0;
+        if (args.size() == 3 && args[0] == "--snapshot-every") {
+            try {
+                size_t used = 0;
+                every = std::stod(args[1], &used);
+                if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
+            } catch (const std::exception&) {
+                std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
+                          << args[1] << "'\n";
+                return 2;
+            }
+            args.erase(args.begin(), args.begin() + 2);
+        }
         if (args.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
+        runner.setSnapshotEvery(every);
         return runner.run(args[0]);
+    }
+    if (command == "play") {
+        if (wantsHelp(args)) return std::cout << playHelp(), 0;
+        if (args.size() > 1) return std::cerr << playHelp(), 2;
+        return playScene(content, args.empty() ? std::string() : contentPathOf(args[0], content), std::cout,
+                         std::cerr);
     }
     if (command == "inspect") {
         if (wantsHelp(args)) return std::cout << kInspectHelp, 0;

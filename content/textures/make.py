@@ -31,6 +31,3 @@ def noise(x, y):
     b = cells[j + 1][i] * (1 - fu) + cells[j + 1][i + 1] * fu
     return int(255 * (a * (1 - fv) + b * fv))
 png(os.path.join(here, "beam-noise.png"), 64, 64, noise)
-# The ceiling's hole: a soft white disc on black; the mask scale shows it smaller or larger.
-png(os.path.join(here, "ceiling-hole.png"), 64, 64,
-    lambda x, y: int(255 * min(1.0, max(0.0, (30.0 - math.hypot(x - 31.5, y - 31.5)) / 3.0))))

@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
+
+Enrolment* AudioSource::enrolment() const {
+    return world().service<AudioMixer>();
+}
 
 void AudioSource::play() {
     if (!clip) return;
     playing_ = true;
+    ++plays_;
     position_ = 0.0;
     startTime_ = Component::time().timeAsDouble();
 }

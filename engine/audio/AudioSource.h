@@ -4,11 +4,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 
-// Plays a clip. Headless for now: it keeps its state and its play position, which follows the frame
-// clock from the moment of play() (updated late in each frame); a clip that does not loop stops at its end, a
-// looping one wraps. Disabling the source (or its object) stops it; enabling it plays when playOnAwake is
-// set.
+class AudioMixer;
+
+// Plays a clip. It keeps its state and its play position, which follows the frame clock from the moment of
+// play() (updated late in each frame); a clip that does not loop stops at its end, a looping one wraps.
+// Disabling the source (or its object) stops it; enabling it plays when playOnAwake is set. Where the run
+// has a sound output, the source enrols with its mixer, which plays what the source plays.
 class AudioSource : public Behaviour {
 public:
     Ref<AudioClip> clip;
@@ -23,6 +26,10 @@ public:
     // Play position in seconds and in frames of the clip.
     double time() const { return position_; }
     int timeSamples() const;
+    // How many times play() has started the clip (the mixer restarts its voice when this changes).
+    int playCount() const { return plays_; }
+
+    Enrolment* enrolment() const override;
 
     static void describe(TypeBuilder<AudioSource>& t) {
         t.field("clip", &AudioSource::clip)
@@ -42,4 +49,5 @@ private:
     double position_ = 0.0;
     double startTime_ = 0.0;  // clock time of play()
     bool playing_ = false;
+    int plays_ = 0;
 };

@@ -4,9 +4,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/RenderTexture.h"
 
 // A view into the scene along its object's +z axis. A stereo camera stands for the head: the renderer
-// draws it once per eye. The main camera is the one whose active object is tagged "MainCamera".
+// draws it once per eye. The main camera is the one whose active object is tagged "MainCamera". A camera
+// with a target texture draws into that texture (each frame, before the cameras of the screen).
 class Camera : public Behaviour {
 public:
     bool stereo = false;
@@ -14,13 +16,15 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool renderPostProcessing = false;
+    Ref<RenderTexture> targetTexture;
 
     static void describe(TypeBuilder<Camera>& t) {
         t.field("stereo", &Camera::stereo)
             .field("fieldOfView", &Camera::fieldOfView)
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
-            .field("renderPostProcessing", &Camera::renderPostProcessing);
+            .field("renderPostProcessing", &Camera::renderPostProcessing)
+            .field("targetTexture", &Camera::targetTexture);
     }
 
     Enrolment* enrolment() const override { return world().service<Cameras>(); }

@@ -50,7 +50,18 @@ const std::string& Material::getTexture(std::string_view property) const {
 }
 
 void Material::setTexture(std::string_view property, std::string path) {
-    textures_[std::string(property)].path = std::move(path);
+    Texture& t = textures_[std::string(property)];
+    t.path = std::move(path);
+    t.made.reset();
+}
+
+void Material::setTexture(std::string_view property, ::Texture* texture) {
+    textures_[std::string(property)].made = texture;
+}
+
+::Texture* Material::getTextureObject(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second.made.get();
 }
 
 Vec2 Material::getTextureScale(std::string_view property) const {

@@ -7,7 +7,9 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Json.h"
+#include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "engine/render/Texture.h"
 
 class ContentPaths;
 class ReadContext;
@@ -27,7 +29,8 @@ public:
     static constexpr const char* kMainColor = "_Color";
 
     struct Texture {
-        std::string path;  // content path, empty for none
+        std::string path;     // content path, empty for none
+        Ref<::Texture> made;  // a texture made at run time (a render texture); shown instead of the path
         Vec2 scale{1.0f};
         Vec2 offset{0.0f};
     };
@@ -54,6 +57,10 @@ public:
     // Empty when the property is not set.
     const std::string& getTexture(std::string_view property) const;
     void setTexture(std::string_view property, std::string path);
+    // Shows a texture made at run time (a camera's render texture) under the property.
+    void setTexture(std::string_view property, ::Texture* texture);
+    // The run-time texture under the property, or nullptr.
+    ::Texture* getTextureObject(std::string_view property) const;
     // Scale (1, 1) and offset (0, 0) when not set.
     Vec2 getTextureScale(std::string_view property) const;
     void setTextureScale(std::string_view property, Vec2 scale);

@@ -1,24 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/math/MathTypes.h"
 
 enum class PrimitiveType { Cube, Sphere, Quad, Plane, Cylinder, Capsule };
 
-// A mesh the renderers draw. For now the built-in primitives only ("primitive:cube", ...), each
-// known by its kind and its bounds in its own space; vertex data comes with the drawing backend.
+// A triangle mesh the renderers draw: positions, normals and texture coordinates per vertex, three
+// indices per triangle, front faces counter-clockwise as seen from outside. The built-in primitives
+// ("primitive:cube", ...) are made in code; models come from glTF 2.0 files.
 class Mesh : public Asset {
 public:
     static constexpr std::string_view kPrimitivePrefix = "primitive:";
 
-    PrimitiveType primitive = PrimitiveType::Cube;
+    bool isPrimitive = false;
+    PrimitiveType primitive = PrimitiveType::Cube;  // when isPrimitive
     Vec3 boundsCenter{0.0f};
     Vec3 boundsSize{1.0f};
 
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+
+    int vertexCount() const { return static_cast<int>(positions.size()); }
+    // Bounds of the vertex positions (an empty mesh keeps its bounds).
+    void recalculateBounds();
+
     // The mesh for a built-in name; throws LoadError for any other name.
     static std::unique_ptr<Mesh> primitiveNamed(const std::string& path);
+    static std::unique_ptr<Mesh> makePrimitive(PrimitiveType type);
+    // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb) under its node transforms, as one
+    // mesh in this system's axes (glTF's x is mirrored). Throws LoadError naming the file.
+    static std::unique_ptr<Mesh> fromGltf(const std::string& realPath, const std::string& shownName);
 };

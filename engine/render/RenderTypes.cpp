@@ -5,6 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DissolvingBeam.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/PortalSurface.h"
+#include "engine/render/RenderTexture.h"
 
 namespace {
 std::unique_ptr<Asset> loadMaterial(const std::string& path, World& world) {
@@ -30,9 +32,18 @@ std::unique_ptr<Asset> loadMaterial(const std::string& path, World& world) {
 
 void registerRenderTypes(TypeRegistry& registry) {
     registry.asset<Material>("Material", loadMaterial);
-    registry.asset<Mesh>("Mesh", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
+    registry.asset<Mesh>("Mesh", [](const std::string& path, World& world) -> std::unique_ptr<Asset> {
+        if (path.ends_with(".gltf") || path.ends_with(".glb")) {
+            auto* paths = world.service<ContentPaths>();
+            if (!paths) throw LoadError(path + ": install the assets first");
+            return Mesh::fromGltf(paths->existing(path).string(), path);
+        }
         return Mesh::primitiveNamed(path);
     });
+    registry.asset<RenderTexture>(
+        "RenderTexture", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
+            throw LoadError(path + ": render textures are made at run time, not read from files");
+        });
     registry.enumeration<ParticleSystemSimulationSpace>(
         "ParticleSystemSimulationSpace",
         {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
@@ -44,6 +55,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
     registry.component<ParticleSystem>("ParticleSystem");
     registry.component<Camera>("Camera");
+    registry.component<Light>("Light");
     registry.component<LineRenderer>("LineRenderer");
     registry.component<PortalSurface>("PortalSurface");
     registry.component<DissolvingBeam>("DissolvingBeam");

@@ -4,7 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderScene.h"
 
 // What every renderer has: the material it draws with. The shared material is the asset set in the
 // scene; material() gives the renderer its own copy, made on first use and owned by the renderer, so
@@ -24,6 +26,8 @@ public:
 
     // The scene field "material": the shared asset as set.
     Ref<Material> materialAsset() const { return shared_; }
+
+    Enrolment* enrolment() const override { return world().service<RenderScene>(); }
 
 private:
     Ref<Material> shared_;

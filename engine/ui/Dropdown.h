@@ -5,8 +5,10 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiElements.h"
 
-// A list of options with the chosen one (its index in value).
+// A list of options with the chosen one (its index in value), drawn as the chosen option in a box.
 class Dropdown : public Behaviour {
 public:
     std::vector<std::string> options;
@@ -15,4 +17,6 @@ public:
     static void describe(TypeBuilder<Dropdown>& t) {
         t.field("options", &Dropdown::options).field("value", &Dropdown::value);
     }
+
+    Enrolment* enrolment() const override { return world().service<UiElements>(); }
 };

@@ -1,0 +1,114 @@
+#include "app/DesktopSimulator.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Euler.h"
+#include "engine/render/Camera.h"
+
+namespace {
+constexpr float kMouseDegrees = 0.15f;  // head turn per pixel of mouse motion
+constexpr float kHandSpeed = 0.8f;      // metres per second while a raise or lower key is held
+constexpr float kHandRest = -0.6f;      // hands' rest height below the head
+constexpr float kHandReach = 0.3f;      // how far in front of the head
+}  // namespace
+
+const char* DesktopSimulator::keys() {
+    return "  mouse         turn the head (click the window to capture the mouse)\n"
+           "  W / S         raise / lower both hands (raised above the head they come together)\n"
+           "  Q / A         raise / lower the left hand\n"
+           "  E / D         raise / lower the right hand\n"
+           "  Z (hold)      aim the left hand where you look\n"
+           "  C (hold)      aim the right hand where you look\n"
+           "  X             aim both hands straight ahead again\n"
+           "  G             point the gaze or take it away (the reticle shows it)\n"
+           "  Escape        quit\n";
+}
+
+DesktopSimulator::DesktopSimulator(World& world) : world_(world) {
+    world.addFrameHook(FramePhase::Input, HookOrder::Tracking, [this](float dt) { frame(dt); });
+}
+
+void DesktopSimulator::findRig(Scene& scene) {
+    scene_ = &scene;
+    Camera* cam = Camera::main(world_);
+    head_ = cam ? &cam->transform() : nullptr;
+    if (head_) {
+        headStart_ = head_->position();
+        Vec3 e = head_->eulerAngles();
+        yaw_ = e.y;
+        pitch_ = e.x > 180.0f ? e.x - 360.0f : e.x;
+    }
+    auto hand = [&](const char* name) {
+        SceneObject* o = scene.find(name);
+        return o ? &o->transform() : nullptr;
+    };
+    left_ = Hand{hand("LeftHand")};
+    right_ = Hand{hand("RightHand")};
+}
+
+void DesktopSimulator::place(Hand& hand, float side, bool aiming) {
+    if (!hand.transform || !head_) return;
+    if (aiming) {
+        hand.pitch = pitch_;
+        hand.yaw = 0.0f;
+    }
+    const Quat heading = fromEuler(Vec3(0.0f, yaw_, 0.0f));
+    // Hands raised above the head come together, as arms do.
+    const float above = kHandRest + hand.height;
+    const float spread = 0.25f - 0.2f * std::clamp(above / 0.4f, 0.0f, 1.0f);
+    const Vec3 at = head_->position() + heading * Vec3(side * spread, above, kHandReach);
+    hand.transform->setPositionAndRotation(at, fromEuler(Vec3(hand.pitch, yaw_ + hand.yaw, 0.0f)));
+}
+
+void DesktopSimulator::frame(float dt) {
+    SDL_Event e;
+    float dx = 0.0f, dy = 0.0f;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                    quit_ = true;
+                    break;
+                case SDLK_g:
+                    gaze_ = !gaze_;
+                    break;
+                case SDLK_x:
+                    left_.pitch = right_.pitch = left_.yaw = right_.yaw = 0.0f;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN && !relative_) relative_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+        if (e.type == SDL_MOUSEMOTION && relative_) {
+            dx += static_cast<float>(e.motion.xrel);
+            dy += static_cast<float>(e.motion.yrel);
+        }
+    }
+    Scene* scene = world_.scenes().activeScene();
+    if (!scene) return;
+    if (scene != scene_) findRig(*scene);
+    if (!head_) return;
+
+    yaw_ += dx * kMouseDegrees;
+    pitch_ = std::clamp(pitch_ + dy * kMouseDegrees, -89.0f, 89.0f);
+    head_->setPositionAndRotation(headStart_, fromEuler(Vec3(pitch_, yaw_, 0.0f)));
+
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    const float step = kHandSpeed * dt;
+    auto move = [&](Hand& h, SDL_Scancode up, SDL_Scancode down) {
+        float d = (k[up] || k[SDL_SCANCODE_W] ? step : 0.0f) - (k[down] || k[SDL_SCANCODE_S] ? step : 0.0f);
+        h.height = std::clamp(h.height + d, -0.4f, 1.4f);
+    };
+    move(left_, SDL_SCANCODE_Q, SDL_SCANCODE_A);
+    move(right_, SDL_SCANCODE_E, SDL_SCANCODE_D);
+    place(left_, -1.0f, k[SDL_SCANCODE_Z] != 0);
+    place(right_, 1.0f, k[SDL_SCANCODE_C] != 0);
+}

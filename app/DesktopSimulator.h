@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/MathTypes.h"
+
+class Scene;
+class Transform;
+class World;
+
+// The head and hands on a desktop, from the keyboard and mouse of the play window (SDL2 events, read in
+// the input step of each frame): the mouse turns the head (the main camera), keys raise, lower and aim
+// each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or closing the
+// window quits. The hands stay in front of the head's heading at their height.
+class DesktopSimulator {
+public:
+    static const char* keys();  // the key list shown by --help
+
+    explicit DesktopSimulator(World& world);
+
+    bool quitRequested() const { return quit_; }
+    // Whether the gaze is pointing (the key toggles it); the reticle shows it.
+    bool gazePointing() const { return gaze_; }
+
+private:
+    struct Hand {
+        Transform* transform = nullptr;
+        float height = 0.0f;  // above the rest height, metres
+        float pitch = 0.0f;   // aim, degrees (negative: up)
+        float yaw = 0.0f;     // aim, degrees from the head's heading
+    };
+
+    void frame(float dt);
+    void findRig(Scene& scene);
+    void place(Hand& hand, float side, bool aiming);
+
+    World& world_;
+    Scene* scene_ = nullptr;
+    Transform* head_ = nullptr;
+    Vec3 headStart_{0.0f, 1.6f, 0.0f};
+    float yaw_ = 0.0f, pitch_ = 0.0f;
+    Hand left_, right_;
+    bool quit_ = false;
+    bool gaze_ = true;
+    bool relative_ = false;
+};

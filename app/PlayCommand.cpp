@@ -1,0 +1,101 @@
+#include "app/PlayCommand.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/DesktopSimulator.h"
+#include "app/Startup.h"
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/RealTimeClock.h"
+#include "engine/core/World.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace {
+// Log lines go to the terminal while the window shows the scene.
+class TerminalSink : public LogSink {
+public:
+    explicit TerminalSink(std::ostream& out) : out_(out) {}
+    void write(const LogLine& line) override {
+        out_ << logLevelName(line.level) << ": " << line.text << "\n";
+    }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+std::string playHelp() {
+    return std::string(
+               "usage: stillroom play [SCENE]\n"
+               "Opens a window on the desktop and plays the scene (a content path such as scenes/orb.json, "
+               "or the\n"
+               "build list's first scene) in real time, both eyes side by side, with the sound output and "
+               "the\n"
+               "microphone. Log lines go to the terminal. Keys:\n") +
+           DesktopSimulator::keys() + "Exit code 2 without a display or for a bad scene file.\n";
+}
+
+int playScene(const std::filesystem::path& content, const std::string& sceneArg, std::ostream& out,
+              std::ostream& err) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        err << "stillroom play: no display to open a window on (DISPLAY is not set)\n";
+        return 2;
+    }
+    std::unique_ptr<World> owned;
+    TerminalSink terminal(out);
+    try {
+        StartOptions start;
+        start.content = content;
+        start.clock = std::make_unique<RealTimeClock>();
+        start.backends.renderer = Backend::Real;
+        start.backends.audio = Backend::Real;
+        start.backends.microphone = Backend::Real;
+        start.backends.input = Backend::Real;
+        start.render.window = true;
+        start.render.eyeWidth = 640;
+        start.render.eyeHeight = 720;
+        start.render.title = "Stillroom";
+        start.logSink = &terminal;
+        owned = startWorld(std::move(start));
+    } catch (const LoadError& e) {
+        err << "stillroom: " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {
+        err << "stillroom play: " << e.what() << "\n";
+        return 2;
+    }
+    World& world = *owned;
+    auto* renderer = dynamic_cast<GlRenderer*>(world.service<RenderService>());
+    if (!renderer || !renderer->hasWindow()) {
+        err << "stillroom play: no window could open on this display\n";
+        world.log().removeSink(&terminal);
+        return 2;
+    }
+    try {
+        if (sceneArg.empty())
+            world.scenes().loadNow(0);
+        else
+            world.scenes().setActiveScene(SceneLoader(world).loadFile(sceneArg));
+    } catch (const std::exception& e) {
+        err << "stillroom: " << e.what() << "\n";
+        world.log().removeSink(&terminal);
+        return 2;
+    }
+    DesktopSimulator& desk = world.addService(std::make_unique<DesktopSimulator>(world));
+    out << "stillroom: playing " << world.scenes().activeScene()->name() << " ("
+        << renderer->context().description() << "); Escape quits\n";
+    while (!desk.quitRequested()) {
+        renderer->setReticleShown(desk.gazePointing());
+        world.step();
+    }
+    world.log().removeSink(&terminal);
+    world.scenes().unload();
+    return 0;
+}

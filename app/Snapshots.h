@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Json.h"
+
+class RenderService;
+
+// The pictures a session run writes: the session's "snapshots" entries ({"t": 130, "file": "x.png"})
+// and, with --snapshot-every S, one every S seconds of the run named after the session ("portal-130.0s.png").
+// Files are PNGs of the whole stereo picture, written relative to the current folder; the timeline names
+// each file as it is written. A snapshot that cannot be written fails the run.
+class Snapshots {
+public:
+    struct Shot {
+        double t = 0.0;
+        std::string file;
+    };
+
+    // Reads the entries of a session document; throws LoadError naming the entry.
+    static Snapshots parse(const Json& doc, const std::string& sessionFile, double every, double duration);
+
+    bool empty() const { return shots_.empty(); }
+    const std::vector<Shot>& shots() const { return shots_; }
+
+    // In the input step of a frame at time now: asks the renderer for this frame's picture when a snapshot
+    // falls due.
+    void beforeFrame(double now, RenderService& renderer);
+    // After the frame: prints the snapshot written; false when it could not be written.
+    bool afterFrame(double now, std::ostream& out);
+
+private:
+    std::vector<Shot> shots_;
+    size_t next_ = 0;
+    std::vector<std::filesystem::path> pending_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+// An image decoded from a PNG (or another format stb_image reads): rows top first, 4 bytes per pixel
+// (red, green, blue, alpha).
+class Texture2D : public Texture {
+public:
+    std::vector<std::uint8_t> pixels;
+
+    // Decodes the file at realPath; shownName names it in errors. Throws LoadError.
+    static std::unique_ptr<Texture2D> fromFile(const std::string& realPath, const std::string& shownName);
+};

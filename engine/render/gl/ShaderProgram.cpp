@@ -1,0 +1,245 @@
+#include "engine/render/gl/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+const char* kPrelude = R"(
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform float u_time;
+uniform float u_ambient;
+uniform vec2 u_viewportSize;
+const int MAX_LIGHTS = 8;
+uniform int u_lightCount;
+uniform vec3 u_lightPos[MAX_LIGHTS];
+uniform vec3 u_lightColor[MAX_LIGHTS];
+uniform float u_lightRange[MAX_LIGHTS];
+// Point lights and the ambient intensity on a surface.
+vec3 stillroomLighting(vec3 worldPos, vec3 normal) {
+    vec3 light = vec3(u_ambient);
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec3 d = u_lightPos[i] - worldPos;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / max(u_lightRange[i], 1e-4), 0.0, 1.0);
+        light += u_lightColor[i] * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+    return light;
+}
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_instance;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in float a_life;
+#endif
+)";
+
+// "0:12(5): error: ..." (Mesa) or "0(12) : error ..." become "FILE:12: error: ...".
+std::string withFile(const std::string& log, const std::string& file) {
+    std::istringstream in(log);
+    std::string line, out;
+    static const std::regex mesa(R"(^\s*\d+:(\d+)\(\d+\):\s*(.*)$)");
+    static const std::regex other(R"(^\s*(?:ERROR:\s*)?\d+[:(](\d+)\)?\s*:\s*(.*)$)");
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::smatch m;
+        if (std::regex_match(line, m, mesa) || std::regex_match(line, m, other))
+            out += file + ":" + m[1].str() + ": " + m[2].str() + "\n";
+        else
+            out += file + ": " + line + "\n";
+    }
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+GLuint compile(GLenum stage, const std::string& source, const std::string& file, std::string& error) {
+    const std::string head = std::string("#version 430 core\n#define ") +
+                             (stage == GL_VERTEX_SHADER ? "VERTEX" : "FRAGMENT") + "\n" + kPrelude +
+                             "#line 1\n";
+    const char* parts[] = {head.c_str(), source.c_str()};
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
+        glGetShaderInfoLog(s, n, nullptr, log.data());
+        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+        error = withFile(log, file);
+        if (error.empty())
+            error = file + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                    " stage does not compile";
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+ShaderState parseState(const std::string& source, const std::string& file, std::string& error) {
+    ShaderState st;
+    bool zwriteSet = false, queueSet = false;
+    std::istringstream in(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.rfind("//!", 0) != 0) continue;
+        std::istringstream words(line.substr(3));
+        std::string key, value;
+        words >> key >> value;
+        auto bad = [&] {
+            error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
+        };
+        if (key == "blend") {
+            if (value == "alpha")
+                st.blend = ShaderState::Blend::Alpha;
+            else if (value == "additive")
+                st.blend = ShaderState::Blend::Additive;
+            else if (value == "off")
+                st.blend = ShaderState::Blend::Off;
+            else
+                bad();
+        } else if (key == "zwrite" && (value == "on" || value == "off")) {
+            st.zwrite = value == "on";
+            zwriteSet = true;
+        } else if (key == "ztest" && (value == "on" || value == "off")) {
+            st.ztest = value == "on";
+        } else if (key == "cull") {
+            if (value == "back")
+                st.cull = ShaderState::Cull::Back;
+            else if (value == "front")
+                st.cull = ShaderState::Cull::Front;
+            else if (value == "off")
+                st.cull = ShaderState::Cull::Off;
+            else
+                bad();
+        } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
+            st.transparent = value == "transparent";
+            queueSet = true;
+        } else {
+            bad();
+        }
+    }
+    if (st.blend != ShaderState::Blend::Off) {
+        if (!zwriteSet) st.zwrite = false;
+        if (!queueSet) st.transparent = true;
+    }
+    return st;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, const std::string& file,
+                                                    std::string& error) {
+    error.clear();
+    ShaderState state = parseState(source, file, error);
+    if (!error.empty()) {
+        error.pop_back();
+        return nullptr;
+    }
+    GLuint vs = compile(GL_VERTEX_SHADER, source, file, error);
+    if (!vs) return nullptr;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, source, file, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return nullptr;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &n);
+        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
+        glGetProgramInfoLog(id, n, nullptr, log.data());
+        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+        error = withFile(log, file);
+        if (error.empty()) error = file + ": the program does not link";
+        glDeleteProgram(id);
+        return nullptr;
+    }
+    std::unique_ptr<ShaderProgram> p(new ShaderProgram());
+    p->id_ = id;
+    p->file_ = file;
+    p->state_ = state;
+    p->reflect();
+    return p;
+}
+
+void ShaderProgram::reflect() {
+    auto loc = [&](const char* name) { return glGetUniformLocation(id_, name); };
+    engine_.model = loc("u_model");
+    engine_.normalMatrix = loc("u_normalMatrix");
+    engine_.view = loc("u_view");
+    engine_.proj = loc("u_proj");
+    engine_.cameraPos = loc("u_cameraPos");
+    engine_.time = loc("u_time");
+    engine_.ambient = loc("u_ambient");
+    engine_.lightCount = loc("u_lightCount");
+    engine_.lightPos = loc("u_lightPos");
+    engine_.lightColor = loc("u_lightColor");
+    engine_.lightRange = loc("u_lightRange");
+    engine_.viewportSize = loc("u_viewportSize");
+    engine_.invViewProj = loc("u_invViewProj");
+    engine_.portalTex = loc("u_portalTex");
+    engine_.fade = loc("u_fade");
+    engine_.atlas = loc("u_atlas");
+
+    GLint count = 0;
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 1;  // unit 0 is kept for the engine's own textures (portal view, font atlas)
+    glUseProgram(id_);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id_, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+        std::string n(name, static_cast<size_t>(len));
+        if (n.empty() || n[0] != '_' || n.ends_with("_ST")) continue;
+        Property p;
+        p.name = n;
+        p.location = glGetUniformLocation(id_, name);
+        p.type = type;
+        if (type == GL_SAMPLER_2D) {
+            p.unit = unit++;
+            glUniform1i(p.location, p.unit);
+            p.scaleOffset = glGetUniformLocation(id_, (n + "_ST").c_str());
+            p.present = glGetUniformLocation(id_, ("u_has" + n).c_str());
+            p.defaultValue = Vec4(1, 1, 0, 0);
+        } else if (type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
+                   type == GL_FLOAT_VEC4) {
+            float v[4] = {0, 0, 0, 0};
+            glGetUniformfv(id_, p.location, v);
+            p.defaultValue = Vec4(v[0], v[1], v[2], v[3]);
+        } else {
+            continue;  // other types are the shader's own business
+        }
+        properties_.push_back(std::move(p));
+    }
+    if (engine_.portalTex >= 0) glUniform1i(engine_.portalTex, 0);
+    if (engine_.atlas >= 0) glUniform1i(engine_.atlas, 0);
+    glUseProgram(0);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/MathTypes.h"
+
+// How a shader's surfaces are put into the picture, from the "//! " lines of its file:
+//   //! blend alpha | additive | off     (default off)
+//   //! zwrite on | off                  (default on; off when blending)
+//   //! ztest on | off                   (default on)
+//   //! cull back | front | off          (default back)
+//   //! queue opaque | transparent       (default: transparent when blending)
+struct ShaderState {
+    enum class Blend { Off, Alpha, Additive };
+    enum class Cull { Back, Front, Off };
+    Blend blend = Blend::Off;
+    bool zwrite = true;
+    bool ztest = true;
+    Cull cull = Cull::Back;
+    bool transparent = false;
+};
+
+// One linked GLSL program made from one file holding both stages: the file is compiled twice, with
+// VERTEX and then FRAGMENT defined, after a prelude that declares the engine's inputs and uniforms
+// (u_model, u_view, u_proj, lights, ...). Its material properties are the active uniforms whose names
+// begin with "_"; their initialisers in the file are the values a material that does not set them gets.
+class ShaderProgram {
+public:
+    struct Property {
+        std::string name;
+        int location = -1;
+        unsigned type = 0;  // GL type: float, vec2..4, sampler2D
+        Vec4 defaultValue{0.0f};
+        int unit = -1;         // texture unit of a sampler
+        int scaleOffset = -1;  // location of the sampler's "<name>_ST" (scale xy, offset zw)
+        int present = -1;      // location of "u_has<name>": 1 when the material gives the texture
+    };
+
+    // Engine uniforms: locations, -1 when the program does not use one.
+    struct Engine {
+        int model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1, time = -1, ambient = -1;
+        int lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1, viewportSize = -1;
+        int invViewProj = -1, portalTex = -1, fade = -1, atlas = -1;
+    };
+
+    ~ShaderProgram();
+
+    // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines.
+    static std::unique_ptr<ShaderProgram> build(const std::string& source, const std::string& file,
+                                                std::string& error);
+
+    unsigned id() const { return id_; }
+    const std::string& file() const { return file_; }
+    const ShaderState& state() const { return state_; }
+    const std::vector<Property>& properties() const { return properties_; }
+    const Engine& engine() const { return engine_; }
+
+private:
+    ShaderProgram() = default;
+    void reflect();
+
+    unsigned id_ = 0;
+    std::string file_;
+    ShaderState state_;
+    std::vector<Property> properties_;
+    Engine engine_;
+};
