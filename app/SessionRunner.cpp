@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #include "app/Snapshots.h"
 #include "app/Startup.h"
+#include "app/TextTimeline.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
@@ -150,6 +151,7 @@ public:
             if (scene)
                 out_ << stamp(now) << "scene " << scene->name() << " (index " << scene->buildIndex() << ")\n";
         }
+        texts_.update(scene, [&](const std::string& event) { out_ << stamp(now) << event << "\n"; });
         for (size_t i = 0; i < s_.watches.size(); ++i)
             watch(i, now);
         for (size_t i = 0; i < s_.expects.size(); ++i)
@@ -360,6 +362,7 @@ private:
     std::vector<std::string> results_;
     const std::vector<LogLine>* lines_ = nullptr;
     Scene* lastScene_ = nullptr;
+    TextTimeline texts_;
 };
 
 }  // namespace

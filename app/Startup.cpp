@@ -16,6 +16,7 @@
 #include "engine/platform/FakeJavaBridge.h"
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/NativeLibraries.h"
+#include "engine/platform/ResourceBundles.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -44,6 +45,8 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         world->addService<Permissions>(std::make_unique<DesktopPermissions>());
     }
     world->addService(std::make_unique<NativeLibraries>());
+    // Text resources: the content's own first, then those the build generated.
+    world->addService(std::make_unique<ResourceBundles>(ResourceBundles::defaultRoots(options.content)));
     if (options.backends.microphone == Backend::Real) {
         Microphone::install(*world, std::make_unique<SdlCapture>());
     } else {

@@ -7,6 +7,7 @@
 #include "practices/PortalManager.h"
 #include "practices/Shield.h"
 #include "practices/Tarq_Laser.h"
+#include "practices/lvl.h"
 #include "practices/orbController.h"
 
 void registerPracticeTypes(TypeRegistry& registry) {
@@ -27,4 +28,5 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Tarq_Laser>("Tarq_Laser");
     registry.component<LaserStart>("LaserStart");
     registry.component<PortalManager>("PortalManager");
+    registry.component<lvl>("lvl");
 }

@@ -2,5 +2,6 @@
 
 class TypeRegistry;
 
-// Registers the voice subsystem's types and run-wide statics (DesktopSpeechRecognizer::_sp).
+// Registers the voice subsystem's components, records and enums, and its run-wide statics
+// (DesktopSpeechRecognizer::_sp).
 void registerVoiceTypes(TypeRegistry& registry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,20 @@ struct Codec<int> {
     }
     static Json write(int v, WriteContext&) { return v; }
     static std::string typeName(const TypeRegistry&) { return "int"; }
+};
+
+// An unsigned 8-bit number: a whole number from 0 to 255.
+template <>
+struct Codec<std::uint8_t> {
+    static void read(const Json& j, std::uint8_t& v, ReadContext& ctx) {
+        const bool whole = j.is_number_integer() || (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                                                     j.get<double>() == std::floor(j.get<double>()));
+        const double d = whole ? j.get<double>() : -1.0;
+        if (!whole || d < 0.0 || d > 255.0) ctx.expected("a whole number from 0 to 255", j);
+        v = static_cast<std::uint8_t>(d);
+    }
+    static Json write(std::uint8_t v, WriteContext&) { return static_cast<int>(v); }
+    static std::string typeName(const TypeRegistry&) { return "byte"; }
 };
 
 template <class F>

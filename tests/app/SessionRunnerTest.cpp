@@ -71,6 +71,26 @@ TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
     EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
 }
 
+// Each change of an on-screen text is one timeline line, its text written as a JSON string; labels on
+// inactive objects and texts written again unchanged print nothing.
+TEST(Session, TimelineShowsEachChangeOfAText) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/texts.json", "fps": 50, "duration": 1.5,
+      "set": [ { "t": 0.5, "object": "Board", "component": "Text", "field": "text", "value": "two\nlines" },
+               { "t": 0.5, "object": "Quiet", "component": "Text", "field": "text", "value": "now" },
+               { "t": 1.0, "object": "Quiet", "component": "Text", "field": "text", "value": "now" },
+               { "t": 1.0, "object": "Hidden", "component": "Text", "field": "text", "value": "still unseen" } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    std::vector<std::string> texts;
+    std::istringstream lines(o.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("] text ") != std::string::npos) texts.push_back(line);
+    EXPECT_EQ(texts, (std::vector<std::string>{"[    0.020] text Board = \"Hello\"",
+                                               "[    0.500] text Board = \"two\\nlines\"",
+                                               "[    0.500] text Quiet = \"now\""}))
+        << o.out;
+}
+
 struct BadSession {
     const char* name;
     const char* text;
