@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/assets/Json.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/MathTypes.h"
+
+class SessionReader;
 
 // A parsed session file: the scene, the frame rate and length, what is scripted and what is checked.
 struct Session {
@@ -18,14 +21,21 @@ struct Session {
         std::string object;
         std::vector<Key> keys;
     };
-    struct Set {
-        double t = 0.0;
-        std::string object, component, field, staticName;
-        Json value;
-    };
-    // What a watch or an expectation reads: a field of a component, a static, or an object's activity.
+    // What an entry reads or writes: a field of a component, a static, or an object's activity.
     struct Target {
         std::string object, component, field, staticName;
+    };
+    struct Set {
+        double t = 0.0;
+        Target target;
+        Json value;
+    };
+    // A registered method at a time: a static one ("Class::method"), or one of a component.
+    struct Call {
+        double t = 0.0;
+        std::string object, component, method, staticName;
+        Json args = Json::array();
+        MethodArg arg;  // the one argument the registered methods take, if any
     };
     struct Watch {
         Target target;
@@ -56,12 +66,23 @@ struct Session {
     double fps = 72.0;
     double duration = 10.0;
     std::vector<Track> tracks;
-    std::vector<Set> sets;
+    std::vector<Set> sets;    // in time order
+    std::vector<Call> calls;  // in time order
     std::vector<Timed> gaze;
-    std::vector<Timed> microphone;
+    std::vector<Timed> microphone;  // in time order
     std::vector<Watch> watches;
     std::vector<Expect> expects;
 
     // Throws LoadError naming the file and the entry when the session is malformed.
     static Session parse(const Json& doc, const std::string& file);
+
+private:
+    // One reader per section of the file, each given the section's value (see Session.cpp).
+    static void readTracks(const Json& section, const SessionReader& r, Session& s);
+    static void readSets(const Json& section, const SessionReader& r, Session& s);
+    static void readCalls(const Json& section, const SessionReader& r, Session& s);
+    static void readGaze(const Json& section, const SessionReader& r, Session& s);
+    static void readMicrophone(const Json& section, const SessionReader& r, Session& s);
+    static void readWatches(const Json& section, const SessionReader& r, Session& s);
+    static void readExpects(const Json& section, const SessionReader& r, Session& s);
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+class TypeRegistry;
 
 // Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
 // Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
@@ -14,6 +17,8 @@ public:
     int run(const std::string& sessionFile);
     // Shows progress on err when a run takes longer than a few seconds of wall time.
     void setProgress(bool on) { progress_ = on; }
+    // Types registered beside the program's own (types that only tests have).
+    void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
     // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
 
@@ -22,5 +27,6 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     bool progress_ = true;
+    std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
 };

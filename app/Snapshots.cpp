@@ -1,21 +1,12 @@
 #include "app/Snapshots.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ostream>
 
+#include "app/TimelineSink.h"
 #include "engine/assets/CodecContext.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/Format.h"
 #include "engine/render/RenderService.h"
-
-namespace {
-std::string stamp(double t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "[%9.3f] ", t);
-    return buf;
-}
-}  // namespace
 
 Snapshots Snapshots::parse(const Json& doc, const std::string& sessionFile, double every, double duration) {
     Snapshots s;
@@ -66,16 +57,16 @@ void Snapshots::beforeFrame(double now, RenderService& renderer) {
     }
 }
 
-bool Snapshots::afterFrame(double now, std::ostream& out) {
+bool Snapshots::afterFrame(double now, TimelineSink& timeline) {
     bool ok = true;
     for (size_t i = 0; i < pending_.size(); ++i) {
         std::error_code ec;
         if (i > 0) std::filesystem::copy_file(pending_[0], pending_[i], ec);
         const auto shown = std::filesystem::absolute(pending_[i], ec).string();
         if (std::filesystem::is_regular_file(pending_[i], ec)) {
-            out << stamp(now) << "snapshot " << shown << "\n";
+            timeline.event(now, "snapshot " + shown);
         } else {
-            out << stamp(now) << "FAILED snapshot " << shown << ": not written\n";
+            timeline.event(now, "FAILED snapshot " + shown + ": not written");
             ok = false;
         }
     }

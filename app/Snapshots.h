@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Json.h"
 
 class RenderService;
+class TimelineSink;
 
 // The pictures a session run writes: the session's "snapshots" entries ({"t": 130, "file": "x.png"})
 // and, with --snapshot-every S, one every S seconds of the run named after the session ("portal-130.0s.png").
@@ -29,8 +29,8 @@ public:
     // In the input step of a frame at time now: asks the renderer for this frame's picture when a snapshot
     // falls due.
     void beforeFrame(double now, RenderService& renderer);
-    // After the frame: prints the snapshot written; false when it could not be written.
-    bool afterFrame(double now, std::ostream& out);
+    // After the frame: the snapshot written is an event of the timeline; false when it could not be written.
+    bool afterFrame(double now, TimelineSink& timeline);
 
 private:
     std::vector<Shot> shots_;

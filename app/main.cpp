@@ -43,7 +43,8 @@ const char* kInspectHelp =
 
 const char* kTypesHelp =
     "usage: stillroom types\n"
-    "Lists every registered component, record, enum and asset type with its fields, methods and statics.\n";
+    "Lists every registered component, record, enum and asset type with its fields, methods and statics,\n"
+    "then the static methods a session may call.\n";
 
 bool wantsHelp(const std::vector<std::string>& args) {
     for (const auto& a : args)
@@ -99,6 +100,9 @@ int types() {
     if (!registry.statics().empty()) std::cout << "statics\n";
     for (const auto& s : registry.statics())
         std::cout << "  " << s.name << ": " << s.typeName(registry) << "\n";
+    if (!registry.staticMethods().empty()) std::cout << "static methods\n";
+    for (const auto& m : registry.staticMethods())
+        std::cout << "  " << m.name << "(" << m.argType << ")\n";
     return 0;
 }
 

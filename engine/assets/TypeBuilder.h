@@ -7,6 +7,7 @@
 
 #include "engine/assets/Codec.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/assets/ValueWatch.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 
@@ -67,6 +68,10 @@ public:
         f.write = [member](const void* obj, WriteContext& ctx) {
             return Json(Codec<F>::write(static_cast<const T*>(obj)->*member, ctx));
         };
+        f.watch = [member] {
+            return makeValueWatch<F>(
+                [member](const void* obj) -> const F& { return static_cast<const T*>(obj)->*member; });
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -85,6 +90,10 @@ public:
         };
         f.write = [get](const void* obj, WriteContext& ctx) {
             return Json(Codec<D>::write((static_cast<const T*>(obj)->*get)(), ctx));
+        };
+        f.watch = [get] {
+            return makeValueWatch<D>(
+                [get](const void* obj) -> decltype(auto) { return (static_cast<const T*>(obj)->*get)(); });
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -125,11 +134,33 @@ public:
         s.typeName = [](const TypeRegistry& r) { return Codec<V>::typeName(r); };
         s.read = [ptr](const Json& j, ReadContext& ctx) { Codec<V>::read(j, *ptr, ctx); };
         s.write = [ptr](WriteContext& ctx) { return Json(Codec<V>::write(*ptr, ctx)); };
+        s.watch = [ptr] { return makeValueWatch<V>([ptr](const void*) -> const V& { return *ptr; }); };
         V reset = static_cast<V>(resetValue);
         std::function<void()> disposeStep;
         if (dispose) disposeStep = [ptr, dispose] { dispose(*ptr); };
         registry_.addStatic(
             std::move(s), [ptr, reset] { *ptr = reset; }, std::move(disposeStep));
+        return *this;
+    }
+
+    // A run-wide static method, "Class::name", that a session may call.
+    TypeBuilder& staticMethod(std::string name, void (*fn)()) {
+        registry_.addStaticMethod({info_.name + "::" + name, "", [fn](const MethodArg&) {
+                                       fn();
+                                       return true;
+                                   }});
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& staticMethod(std::string name, void (*fn)(A)) {
+        registry_.addStaticMethod(
+            {info_.name + "::" + name, builder_detail::argTypeName<A>(), [fn](const MethodArg& arg) {
+                 std::decay_t<A> value{};
+                 if (!builder_detail::convertArg(arg, value)) return false;
+                 fn(value);
+                 return true;
+             }});
         return *this;
     }
 

@@ -13,6 +13,7 @@
 
 class Asset;
 class Component;
+class FieldWatch;
 class Object;
 class TypeRegistry;
 class World;
@@ -25,6 +26,8 @@ struct FieldInfo {
     std::function<std::string(const TypeRegistry&)> typeName;
     std::function<void(void* obj, const Json& value, ReadContext& ctx)> read;
     std::function<Json(const void* obj, WriteContext& ctx)> write;
+    // A new copy of the field's value that tells when it changes (session watches).
+    std::function<std::unique_ptr<FieldWatch>()> watch;
 };
 
 // One method a scene may bind or a message may call; false when the argument does not fit.
@@ -40,6 +43,15 @@ struct StaticInfo {
     std::function<std::string(const TypeRegistry&)> typeName;
     std::function<void(const Json& value, ReadContext& ctx)> read;
     std::function<Json(WriteContext& ctx)> write;
+    // A new copy of the static's value that tells when it changes; refreshed with a null object.
+    std::function<std::unique_ptr<FieldWatch>()> watch;
+};
+
+// A run-wide static method, addressed as "Class::method"; false when the argument does not fit.
+struct StaticMethodInfo {
+    std::string name;
+    std::string argType;  // "", "bool", "int", "float", "string"
+    std::function<bool(const MethodArg& arg)> call;
 };
 
 // Loads one asset file of a type; paths are content paths (or built-in names).

@@ -1,6 +1,8 @@
 #include "engine/assets/TypeRegistry.h"
 
 #include <map>
+#include <stdexcept>
+#include <variant>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/LoadError.h"
@@ -64,6 +66,26 @@ const StaticInfo* TypeRegistry::findStatic(std::string_view name) const {
     for (const auto& s : statics_)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+void TypeRegistry::addStaticMethod(StaticMethodInfo info) {
+    if (findStaticMethod(info.name)) throw std::logic_error("static method registered twice: " + info.name);
+    staticMethods_.push_back(std::move(info));
+}
+
+const StaticMethodInfo* TypeRegistry::findStaticMethod(std::string_view name) const {
+    for (const auto& m : staticMethods_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+bool methodArgFits(std::string_view argType, const MethodArg& arg) {
+    if (argType.empty()) return std::holds_alternative<std::monostate>(arg);
+    if (argType == "bool") return std::holds_alternative<bool>(arg);
+    if (argType == "int") return std::holds_alternative<int>(arg);
+    if (argType == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+    if (argType == "string") return std::holds_alternative<std::string>(arg);
+    return false;
 }
 
 bool TypeRegistry::hasMethod(const Component& target, std::string_view method) const {

@@ -53,6 +53,11 @@ public:
     const StaticInfo* findStatic(std::string_view name) const;
     const std::vector<StaticInfo>& statics() const { return statics_; }
 
+    void addStaticMethod(StaticMethodInfo info);
+    // A static method by "Class::method", or nullptr.
+    const StaticMethodInfo* findStaticMethod(std::string_view name) const;
+    const std::vector<StaticMethodInfo>& staticMethods() const { return staticMethods_; }
+
     // Reflection.
     bool hasMethod(const Component& target, std::string_view method) const override;
     bool callMethod(Component& target, std::string_view method, const MethodArg& arg) override;
@@ -66,4 +71,8 @@ private:
     std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::vector<StaticInfo> statics_;
+    std::vector<StaticMethodInfo> staticMethods_;
 };
+
+// Whether an argument fits a method's argument type ("" takes none; a float also takes a whole number).
+bool methodArgFits(std::string_view argType, const MethodArg& arg);

@@ -11,6 +11,7 @@ SceneManager::~SceneManager() {
 Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
     unload();
     scene_ = std::move(scene);
+    ++generation_;
     return *scene_;
 }
 
@@ -46,6 +47,7 @@ Scene& SceneManager::loadNow(int buildIndex) {
     std::unique_ptr<Scene> scene = loader_(world_, list[static_cast<size_t>(buildIndex)], buildIndex);
     scene->setBuildIndex(buildIndex);
     scene_ = std::move(scene);
+    ++generation_;
     return *scene_;
 }
 

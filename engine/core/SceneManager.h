@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     ~SceneManager();
 
     Scene* activeScene() const { return scene_.get(); }
+    // Counts the scenes made active so far: it changes with every load, also when the new scene takes
+    // the old one's place in memory.
+    std::uint64_t generation() const { return generation_; }
     // Replaces the active scene at once (tests and start-up); the old one is unloaded first.
     Scene& setActiveScene(std::unique_ptr<Scene> scene);
     // An empty scene, made active at once.
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<Scene> scene_;
     Loader loader_;
     int pending_ = -1;
+    std::uint64_t generation_ = 0;
     std::mutex messagesMutex_;
     std::vector<Message> messages_;  // guarded by messagesMutex_
 };

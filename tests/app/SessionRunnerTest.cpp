@@ -4,7 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "SessionProbe.h"
 #include "app/SessionRunner.h"
+
+int SessionProbe::count = 0;
 
 namespace {
 
@@ -22,6 +25,7 @@ Outcome runSession(const std::string& text) {
     std::ostringstream out, err;
     SessionRunner runner(kContent, out, err);
     runner.setProgress(false);
+    runner.setExtraTypes([](TypeRegistry& r) { r.component<SessionProbe>("SessionProbe"); });
     int code = runner.run(file.string());
     std::filesystem::remove(file);
     return {code, out.str(), err.str()};
@@ -91,6 +95,85 @@ TEST(Session, TimelineShowsEachChangeOfAText) {
         << o.out;
 }
 
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Session, CallsRunAtTheirTimesBeforeTheFrame) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 2,
+      "call": [ { "t": 1.2, "static": "SessionProbe::CountUp" },
+                { "t": 0.5, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["hello"] },
+                { "t": 1.5, "static": "SessionProbe::CountUp", "args": [] } ],
+      "expect": [ { "t": 1.3, "static": "SessionProbe::count", "equals": 1 },
+                  { "static": "SessionProbe::count", "equals": 2 },
+                  { "log": "hello", "count": 1, "after": 0.49, "before": 0.51 } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("[    0.500] call Caller.SessionProbe.Say(\"hello\")\n"
+                         "[    0.500] info: hello\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("[    1.200] call SessionProbe::CountUp()"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    1.500] call SessionProbe::CountUp()"), std::string::npos) << o.out;
+}
+
+TEST(Session, CallOnAMissingObjectFailsTheRun) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "duration": 1,
+      "call": [ { "t": 0.5, "object": "Nobody", "component": "SessionProbe", "method": "Say", "args": ["x"] } ] })");
+    EXPECT_EQ(o.code, 1) << o.out;
+    EXPECT_NE(o.out.find("FAILED call Nobody.SessionProbe.Say(\"x\"): no SessionProbe on an object 'Nobody'"),
+              std::string::npos)
+        << o.out;
+}
+
+TEST(Session, ALineRepeatedOverConsecutiveFramesPrintsOnceWithItsCountAndSpan) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 2,
+      "set": [ { "t": 0.5, "object": "Caller", "component": "SessionProbe", "field": "chatty", "value": true },
+               { "t": 1.0, "object": "Caller", "component": "SessionProbe", "field": "chatty", "value": false },
+               { "t": 1.5, "object": "Caller", "component": "SessionProbe", "field": "chatty", "value": true } ],
+      "call": [ { "t": 1.52, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["tick"] } ],
+      "expect": [ { "log": "tick", "count": 52 } ] })");
+    EXPECT_EQ(o.code, 0) << o.out;
+    // 0.50 to 0.98 is 25 frames; the next event ends the run.
+    EXPECT_NE(o.out.find("[    0.500] info: tick (25 times, 0.500 to 0.980)\n"
+                         "[    1.000] set Caller.SessionProbe.chatty = false\n"),
+              std::string::npos)
+        << o.out;
+    // From 1.50 a run of one (printed plainly) is broken by the call's event; the same line said by the call
+    // starts the next run, which the updates of the same and the following frames continue.
+    EXPECT_NE(o.out.find("[    1.500] info: tick\n"
+                         "[    1.520] call Caller.SessionProbe.Say(\"tick\")\n"
+                         "[    1.520] info: tick (26 times, 1.520 to 2.000)\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_EQ(occurrences(o.out, "info: tick"), 3u) << o.out;
+}
+
+TEST(Session, TargetsAreFoundAgainAfterADestroyAndASceneLoad) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "tracks": { "Head": [ { "t": 0, "position": [0, 5, 0] } ] },
+      "call": [ { "t": 0.3, "object": "Caller", "component": "SessionProbe", "method": "Remove", "args": ["Room/Lamp"] },
+                { "t": 0.5, "object": "Caller", "component": "SessionProbe", "method": "Load", "args": [0] } ],
+      "watch": [ { "object": "Room/Lamp" }, { "object": "Caller", "component": "SessionProbe", "field": "chatty" } ],
+      "expect": [ { "t": 0.4, "scene": 1 }, { "scene": 0 },
+                  { "object": "Head", "component": "Transform", "field": "position", "equals": [0, 5, 0] } ] })");
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("[    0.020] watch Room/Lamp = true\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.300] watch Room/Lamp = (no object 'Room/Lamp')\n"), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("[    0.500] scene probe (index 0)\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.500] watch Room/Lamp = false\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.500] watch Caller.SessionProbe.chatty = (no object 'Caller')\n"),
+              std::string::npos)
+        << o.out;
+}
+
 struct BadSession {
     const char* name;
     const char* text;
@@ -128,6 +211,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"expectWithoutCheck",
                    R"({ "scene": "scenes/probe.json", "expect": [ { "object": "Head" } ] })",
                    "expect[0]: expected component and field beside the object"},
+        BadSession{"unknownStaticMethod",
+                   R"({ "scene": "scenes/probe.json", "call": [ { "t": 1, "static": "A::b" } ] })",
+                   "call[0].static: no static method 'A::b'"},
+        BadSession{"unknownMethod",
+                   R"({ "scene": "scenes/probe.json",
+                        "call": [ { "object": "Head", "component": "AudioSource", "method": "Nope" } ] })",
+                   "call[0].method: AudioSource has no method 'Nope'"},
+        BadSession{"unknownCallComponent",
+                   R"({ "scene": "scenes/probe.json",
+                        "call": [ { "object": "Head", "component": "Nope", "method": "Play" } ] })",
+                   "call[0]: unknown component type 'Nope'"},
+        BadSession{"argumentThatDoesNotFit",
+                   R"({ "scene": "scenes/probe.json",
+                        "call": [ { "object": "Head", "component": "AudioSource", "method": "Play", "args": [1] } ] })",
+                   "call[0].args: Head.AudioSource.Play(1): the method takes no argument"},
+        BadSession{"twoArguments",
+                   R"({ "scene": "scenes/probe.json",
+                        "call": [ { "static": "SessionProbe::CountUp", "args": [1, 2] } ] })",
+                   "call[0].args: a registered method takes one argument at most"},
+        BadSession{"staticBesideAnObject",
+                   R"({ "scene": "scenes/probe.json",
+                        "call": [ { "static": "SessionProbe::CountUp", "object": "Head" } ] })",
+                   "call[0]: give either a static or an object, component and method, not both"},
         BadSession{
             "microphoneWavMissing",
             R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1, "wav": "audio/none.wav" } ] })",

@@ -75,11 +75,23 @@ TEST(ChakraControl, RenderersActivatedLaterAreColouredFromTheNextFrame) {
     EXPECT_EQ(c.outer->sharedMaterial()->color(), Color(0.2f));
 }
 
-TEST(ChakraControl, NoRenderersNoEffect) {
+TEST(ChakraControl, RenderersOutsideItsHierarchyKeepTheirLook) {
     PracticeWorld w;
-    w.object("Empty")->addComponent<ChakraControl>()->alpha = 0.3f;
+    const Color look(0.3f, 0.6f, 0.9f, 1);
+    Material* shared = w.material(look);
+    SceneObject* parent = w.object("Parent");
+    SceneObject* beside = w.object("Beside");
+    std::vector<ParticleSystemRenderer*> others;
+    for (SceneObject* o : {parent, beside}) {
+        o->addComponent<ParticleSystem>()->setMaterial(Ref<Material>(shared));
+        others.push_back(o->getComponent<ParticleSystemRenderer>());
+    }
+    w.object("Empty", parent)->addComponent<ChakraControl>()->alpha = 0.3f;  // no renderer of its own
     w.world.runFrames(2);
-    EXPECT_TRUE(w.logged.lines.empty());
+    for (auto* r : others) {
+        EXPECT_FALSE(r->hasOwnMaterial()) << r->gameObject().name();
+        EXPECT_EQ(r->sharedMaterial()->color(), look) << r->gameObject().name();
+    }
 }
 
 }  // namespace

@@ -11,10 +11,10 @@ TEST(MaskScaler, ScalesTheMaskAboutItsCentre) {
         float scale;
         float offset;
     } cases[] = {
-        {1.0f, 0.0f},                                  // default
-        {12.5f, -5.75f},                               // portal closed
-        {1.0f / 1.08f, (1.0f - 1.0f / 1.08f) / 2.0f},  // fully open
-        {7.0f, -3.0f},                                 // beyond the editor's range: written as it is
+        {1.0f, 0.0f},              // default
+        {12.5f, -5.75f},           // portal closed
+        {0.9259259f, 0.0370370f},  // fully open: 1 / 1.08
+        {7.0f, -3.0f},             // beyond the editor's range: written as it is
     };
     for (const auto& c : cases) {
         PracticeWorld w;

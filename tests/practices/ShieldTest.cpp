@@ -11,6 +11,7 @@ using Phase = Shield::shieldPhase;
 
 // The pump with its camera at the origin, so a hand height is the measured height itself.
 struct PumpRig {
+    explicit PumpRig(double fps = 72.0) : w(fps) {}
     PracticeWorld w;
     SceneObject* camera = w.object("Main Camera");
     SceneObject* leftHand = w.object("LeftHand");
@@ -220,6 +221,51 @@ TEST_F(Pump, PhoneViewerRatesAndTheOrbAtItsOrigin) {
         frame(-0.6f);
         EXPECT_EQ(shield->current->transform().localPosition(), Vec3(0));
         EXPECT_FLOAT_EQ(shield->current->multiplier, shield->volume);
+    }
+}
+
+// No amount is scaled by frame time: the same amounts per frame at another frame rate than 72.
+TEST(PumpFrameRate, AmountsArePerFrameAtThirtyAndNinetyFramesPerSecond) {
+    for (double fps : {30.0, 90.0}) {
+        PumpRig fast(fps);
+        fast.frame(0.6f);
+        for (float g : fast.pump(0.55f, 0.05f, 0.1f))
+            EXPECT_NEAR(g, 0.01f, 2e-5f) << fps;  // the cap
+        PumpRig slow(fps);
+        slow.frame(0.6f);
+        for (float g : slow.pump(0.596f, 0.004f, 0.3f))
+            EXPECT_NEAR(g, 0.004f, 2e-5f) << fps;  // the travel
+
+        PumpRig gaze(fps);
+        gaze.shield->foldView = true;
+        gaze.shield->autoPumpIt = true;
+        for (int i = 0; i < 100; ++i)
+            gaze.frame(-0.5f);
+        EXPECT_NEAR(gaze.shield->volume, 0.1f, 1e-4f) << fps;
+        gaze.shield->autoPumpIt = false;
+        for (int i = 0; i < 10; ++i)
+            gaze.frame(-0.5f);
+        EXPECT_NEAR(gaze.shield->volume, 0.05f, 1e-4f) << fps;
+    }
+}
+
+TEST(PumpMissing, HeadOrHandDestroyedSinceTheStartStopsThePumpWhereItIs) {
+    for (const char* gone : {"Main Camera", "LeftHand", "RightHand"}) {
+        PumpRig p;
+        p.frame(0.6f);
+        p.pump(0.59f, 0.01f, 0.4f);
+        p.w.scene->destroy(*p.w.scene->find(gone));
+        p.w.world.step();  // gone at the end of this frame
+        const float volume = p.shield->volume, height = p.shield->avarageHeight;
+        ASSERT_EQ(p.shield->phase, Phase::top) << gone;
+        // What is left keeps moving down, as a pump would.
+        for (const char* name : {"Main Camera", "LeftHand", "RightHand"})
+            if (SceneObject* o = p.w.scene->find(name)) o->transform().translate(Vec3(0, -0.3f, 0));
+        p.w.world.runFrames(3);
+        EXPECT_EQ(p.shield->volume, volume) << gone;
+        EXPECT_EQ(p.shield->avarageHeight, height) << gone;
+        EXPECT_EQ(p.shield->phase, Phase::top) << gone;
+        EXPECT_FALSE(p.w.logged.contains("threw")) << gone;
     }
 }
 

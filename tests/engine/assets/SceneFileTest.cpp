@@ -6,6 +6,7 @@
 
 std::vector<std::string>* Recorder::calls = nullptr;
 float Spawner::shared = 2.5f;
+int Spawner::resets = 0;
 
 namespace {
 

@@ -59,6 +59,13 @@ public:
     std::vector<std::string> heard;
 
     static float shared;
+    static int resets;
+
+    static void resetShared() {
+        shared = 0.0f;
+        ++resets;
+    }
+    static void scaleShared(float by) { shared *= by; }
 
     void hear(std::string word) { heard.push_back(word); }
     void poke() { heard.push_back("poked"); }
@@ -81,7 +88,9 @@ public:
             .field("Said", &Spawner::Said)
             .method("hear", &Spawner::hear)
             .method("poke", &Spawner::poke)
-            .staticField("shared", &Spawner::shared, 2.5f);
+            .staticField("shared", &Spawner::shared, 2.5f)
+            .staticMethod("resetShared", &Spawner::resetShared)
+            .staticMethod("scaleShared", &Spawner::scaleShared);
     }
 };
 

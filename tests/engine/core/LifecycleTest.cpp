@@ -125,6 +125,39 @@ INSTANTIATE_TEST_SUITE_P(
                      s.world().step();
                  },
                  {"a.fixedUpdate", "a.update", "a.lateUpdate", "a.onDisable", "a.onDestroy"}},
+        Scenario{"destroyedComponentGoesAloneWithItsEndMoments",
+                 [](Scene& s, Calls& c) {
+                     Probe* a = addProbe(s, c, "a");
+                     a->gameObject().addComponent<Probe>(&c, "b");
+                     s.world().step();
+                     c.clear();
+                     s.destroy(*a);
+                     s.endFrame();
+                     c.push_back("--");
+                     s.world().step();
+                 },
+                 {"a.onDisable", "a.onDestroy", "--", "b.fixedUpdate", "b.update", "b.lateUpdate"}},
+        Scenario{"destroyRequestedFromOnDestroyTakesEffectInTheSameEndOfFrame",
+                 [](Scene& s, Calls& c) {
+                     struct Chain : Component {
+                         Calls* calls = nullptr;
+                         SceneObject* next = nullptr;
+                         void onDestroy() override {
+                             calls->push_back("chain.onDestroy");
+                             destroy(*next);
+                         }
+                     };
+                     auto* chain = s.createObject("chain")->addComponent<Chain>();
+                     chain->calls = &c;
+                     chain->next = &addProbe(s, c, "b")->gameObject();
+                     s.world().step();
+                     c.clear();
+                     s.destroy(chain->gameObject());
+                     s.endFrame();
+                     c.push_back("--");
+                     s.world().step();
+                 },
+                 {"chain.onDestroy", "b.onDisable", "b.onDestroy", "--"}},
         Scenario{"destroyParentTakesChildren",
                  [](Scene& s, Calls& c) {
                      SceneObject* parent = s.createObject("p");
@@ -162,6 +195,35 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"n.awake", "n.onEnable", "--", "n.start", "n.fixedUpdate", "n.update", "n.lateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, RefsToWhatWasDestroyedEarlierInTheSameEndOfFrameReadEmpty) {
+    World world;
+    Scene& scene = world.scenes().createScene("test");
+    struct Seen {
+        bool object = true, component = true, transform = true;
+    } seen;
+    struct Looker : Component {
+        Seen* seen = nullptr;
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        Ref<Transform> transform;
+        void onDestroy() override { *seen = {bool(object), bool(component), bool(transform)}; }
+    };
+    Calls calls;
+    Probe* first = addProbe(scene, calls, "first");
+    auto* looker = scene.createObject("looker")->addComponent<Looker>();
+    looker->seen = &seen;
+    looker->object = &first->gameObject();
+    looker->component = first;
+    looker->transform = &first->transform();
+    scene.destroy(first->gameObject());
+    scene.destroy(looker->gameObject());
+    world.step();
+    EXPECT_FALSE(seen.object);
+    EXPECT_FALSE(seen.component);
+    EXPECT_FALSE(seen.transform);
+    world.scenes().unload();
+}
 
 TEST(Lifecycle, ThrowingMomentIsLoggedAndTheFrameGoesOn) {
     Calls calls;

@@ -42,7 +42,11 @@ TEST_F(LookupFixture, SelfFirstThenChildrenDepthFirstActiveOnly) {
     EXPECT_EQ(a->getComponentInChildren<Marker>()->id, 2);
     EXPECT_EQ(b->getComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(b1->getComponent<Marker>(), nullptr);
-    EXPECT_EQ(a1->getComponentInParent<Transform>(), &a1->transform());
+    // Up the parents: the object itself first, then the nearest parent that has one.
+    SceneObject* bare = scene.createObject("bare", &a1->transform());
+    EXPECT_EQ(bare->getComponentInParent<Marker>(), a1->getComponent<Marker>());
+    EXPECT_EQ(a1->getComponentInParent<Marker>(), a1->getComponent<Marker>());
+    EXPECT_EQ(scene.createObject("alone")->getComponentInParent<Marker>(), nullptr);
     EXPECT_EQ(b1->findComponent<Marker>()->id, 5);  // engine-side lookup ignores activity
 }
 

@@ -29,6 +29,10 @@ struct Timeline : Component {
         co_await run(frames(2));
         log.push_back("parent ends at " + std::to_string(time().frameCount()));
     }
+    Sequence waitFor(SequenceHandle other) {
+        co_await other;
+        log.push_back("woken at " + std::to_string(time().frameCount()));
+    }
     Sequence thrower() {
         co_await nextFrame();
         throw std::runtime_error("bad step");
@@ -79,6 +83,16 @@ TEST_F(SequenceFixture, ParentContinuesWhenChildEnds) {
     // Started before frame 1: the child steps now and in frame 1, ends in frame 2; the parent goes on at
     // once.
     EXPECT_EQ(t->log, (std::vector<std::string>{"parent begins", "frame 0", "frame 1", "parent ends at 2"}));
+}
+
+TEST_F(SequenceFixture, StoppingASequenceWakesTheOneWaitingOnIt) {
+    SequenceHandle child = t->run(t->frames(100));
+    SequenceHandle waiter = t->run(t->waitFor(child));
+    world.runFrames(3);
+    t->log.clear();
+    child.stop();  // the waiter goes on at once: a stopped sequence has ended
+    EXPECT_EQ(t->log, std::vector<std::string>{"woken at 3"});
+    EXPECT_FALSE(waiter.running());
 }
 
 TEST_F(SequenceFixture, DeactivationAndDestroyEndSequences) {

@@ -24,11 +24,13 @@ TEST(Euler, AxisConventions) {
 }
 
 TEST(Euler, AppliedRollThenPitchThenYaw) {
-    const Vec3 angles(30.0f, 40.0f, 50.0f);
-    const Quat expected = angleAxisDegrees(angles.y, Vec3(0, 1, 0)) *
-                          angleAxisDegrees(angles.x, Vec3(1, 0, 0)) *
-                          angleAxisDegrees(angles.z, Vec3(0, 0, 1));
-    EXPECT_LT(angleBetween(fromEuler(angles), expected), 1e-3f);
+    // (30, 40, 50) rolls 50 about z, then pitches 30 about x, then yaws 40 about y. Worked by hand for
+    // forward: the roll keeps it, the pitch gives (0, -sin 30, cos 30), the yaw (cos 30 sin 40, -0.5,
+    // cos 30 cos 40); up and right likewise.
+    const Quat q = fromEuler(Vec3(30.0f, 40.0f, 50.0f));
+    expectDirection(q * Vec3(0, 0, 1), Vec3(0.556670f, -0.5f, 0.663414f));
+    expectDirection(q * Vec3(0, 1, 0), Vec3(-0.380236f, 0.556670f, 0.738606f));
+    expectDirection(q * Vec3(1, 0, 0), Vec3(0.738606f, 0.663414f, -0.119764f));
     // Pitch then yaw: looking down 90 then turning keeps looking down.
     expectDirection(fromEuler(Vec3(90.0f, 45.0f, 0.0f)) * Vec3(0, 0, 1), Vec3(0, -1, 0));
 }

@@ -79,6 +79,5 @@ TEST(ResourceBundles, DefaultRootsAreContentThenGenerated) {
     auto roots = ResourceBundles::defaultRoots(STILLROOM_CONTENT_DIR);
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0], fs::path(STILLROOM_CONTENT_DIR) / "Resources");
-    EXPECT_EQ(roots[1], ResourceBundles::generatedRoot());
-    EXPECT_FALSE(ResourceBundles::generatedRoot().empty());
+    EXPECT_EQ(roots[1], fs::path(STILLROOM_BUILD_TREE) / "Resources");
 }
