@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "practices/PracticeTypes.h"
@@ -10,6 +11,7 @@
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
+    registerPhysicsTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
     registerVoiceTypes(registry);

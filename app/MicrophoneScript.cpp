@@ -16,11 +16,13 @@ void MicrophoneScript::schedule(World& world) {
     if (!simulated) throw LoadError(session_.file + ": microphone: this run has no simulated microphone");
     for (size_t i = 0; i < session_.microphone.size(); ++i) {
         const std::string where = session_.file + ": " + SessionReader::entry("microphone", i) + ".wav: ";
-        const Json& wav = session_.microphone[i].value["wav"];
-        if (!wav.is_string()) throw LoadError(where + "expected the content path of a sound file");
+        const Json& entry = session_.microphone[i].value;
+        auto wav = entry.find("wav");
+        if (wav == entry.end() || !wav->is_string())
+            throw LoadError(where + "expected the content path of a sound file");
         AudioClip* clip = nullptr;
         try {
-            clip = world.service<AssetStore>()->load<AudioClip>(wav.get<std::string>());
+            clip = world.service<AssetStore>()->load<AudioClip>(wav->get<std::string>());
         } catch (const LoadError& e) {
             throw LoadError(where + e.what());
         }

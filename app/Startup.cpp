@@ -10,6 +10,7 @@
 #include "engine/audio/SimulatedCapture.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
 #include "engine/platform/DesktopPermissions.h"
@@ -30,6 +31,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     TypeRegistry& registry = installAssets(*world, options.content);
     registerAllTypes(registry);
     // Services, each on its chosen backend.
+    installPhysics(*world);  // Bullet in both backends
     if (options.backends.java == Backend::Real) {
         world->addService<JavaBridge>(
             std::make_unique<JniJavaBridge>(*world, std::move(options.javaClassPath)));

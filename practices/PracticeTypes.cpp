@@ -4,6 +4,7 @@
 #include "practices/ChakraControl.h"
 #include "practices/LaserStart.h"
 #include "practices/MaskScaler.h"
+#include "practices/PhasedRoomMovement.h"
 #include "practices/PortalManager.h"
 #include "practices/Shield.h"
 #include "practices/Tarq_Laser.h"
@@ -28,5 +29,13 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Tarq_Laser>("Tarq_Laser");
     registry.component<LaserStart>("LaserStart");
     registry.component<PortalManager>("PortalManager");
+    using Phase = PhasedRoomMovement::FlyPhase;
+    registry.enumeration<Phase>("PhasedRoomMovement::FlyPhase", {{"Initial", Phase::Initial},
+                                                                 {"StartFly", Phase::StartFly},
+                                                                 {"PatrolSmooth", Phase::PatrolSmooth},
+                                                                 {"FaceTo", Phase::FaceTo},
+                                                                 {"PatrolSmoothEnd", Phase::PatrolSmoothEnd},
+                                                                 {"EndFly", Phase::EndFly}});
+    registry.component<PhasedRoomMovement>("PhasedRoomMovement");
     registry.component<lvl>("lvl");
 }

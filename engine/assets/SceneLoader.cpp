@@ -261,6 +261,13 @@ std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string&
             auto s = fieldCtx.key(key);
             p.type->field(key)->read(target, v, fieldCtx);
         }
+        for (const FieldCheck& check : p.type->checks) {
+            std::string problem = check.problem(target);
+            if (problem.empty()) continue;
+            auto s = fieldCtx.key(check.field);
+            fieldCtx.fail(p.type->name + " on '" + p.component->gameObject().path() + "': " + check.field +
+                          " " + problem);
+        }
     }
     if (doc.contains("settings")) {
         auto s = ctx.key("settings");

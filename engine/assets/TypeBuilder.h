@@ -99,6 +99,16 @@ public:
         return *this;
     }
 
+    // A rule that the scene loader checks once a component's fields are set: problem(value) says what is
+    // wrong with the named field, or returns an empty text. A scene that breaks it is refused.
+    template <class F>
+    TypeBuilder& check(std::string field, F problem) {
+        info_.checks.push_back({std::move(field), [problem](const void* obj) {
+                                    return std::string(problem(*static_cast<const T*>(obj)));
+                                }});
+        return *this;
+    }
+
     template <class C>
     requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)()) {
         info_.methods.push_back({std::move(name), "", [fn](void* obj, const MethodArg&) {

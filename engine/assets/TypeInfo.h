@@ -54,6 +54,13 @@ struct StaticMethodInfo {
     std::function<bool(const MethodArg& arg)> call;
 };
 
+// A rule on a component's values, checked once a scene file has set them all: the field it is about and,
+// when the values break the rule, what is wrong ("must be above 0, got 0"); empty when they keep it.
+struct FieldCheck {
+    std::string field;
+    std::function<std::string(const void* obj)> problem;
+};
+
 // Loads one asset file of a type; paths are content paths (or built-in names).
 using AssetLoaderFn = std::function<std::unique_ptr<Asset>(const std::string& path, World& world)>;
 
@@ -66,6 +73,7 @@ struct TypeInfo {
     std::type_index type;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<FieldCheck> checks;
     std::vector<std::pair<std::string, long long>> enumMembers;
     std::function<std::unique_ptr<Component>()> create;  // components that a scene may add
     std::function<void*(Object*)> fromObject;            // components and assets: Object* -> T*

@@ -14,6 +14,13 @@ const std::string& ProjectSettings::layerName(int layer) const {
     return layer >= 0 && layer < kLayerCount ? layers[static_cast<size_t>(layer)] : none;
 }
 
+LayerMask ProjectSettings::getMask(std::initializer_list<std::string_view> names) const {
+    LayerMask mask;
+    for (std::string_view name : names)
+        mask.bits |= LayerMask::of(layerFromName(name)).bits;
+    return mask;
+}
+
 bool ProjectSettings::hasTag(std::string_view tag) const {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }

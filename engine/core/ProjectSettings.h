@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,8 @@ struct ProjectSettings {
     // -1 when no layer has the name.
     int layerFromName(std::string_view name) const;
     const std::string& layerName(int layer) const;
+    // The mask of the named layers; a name that no layer has adds nothing.
+    LayerMask getMask(std::initializer_list<std::string_view> names) const;
     bool hasTag(std::string_view tag) const;
     bool layersCollide(int a, int b) const;
 };

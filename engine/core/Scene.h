@@ -52,6 +52,8 @@ public:
     void destroy(Object& target, double delay = 0.0);
     // Destroys everything now, running onDisable and onDestroy (scene unload).
     void unload();
+    // True while unload runs.
+    bool unloading() const { return unloading_; }
 
     SequenceRunner& sequences() { return sequences_; }
 
@@ -71,6 +73,8 @@ public:
     // Numbers for scene order (components as they are added) and for transform changes.
     std::uint64_t nextSerial() { return ++serials_; }
     std::uint64_t nextPoseStamp() { return ++poseStamps_; }
+    // The latest transform change in this scene: equal values mean that no transform was written since.
+    std::uint64_t poseStamp() const { return poseStamps_; }
 
 private:
     friend class SceneObject;

@@ -90,7 +90,10 @@ public:
             .method("poke", &Spawner::poke)
             .staticField("shared", &Spawner::shared, 2.5f)
             .staticMethod("resetShared", &Spawner::resetShared)
-            .staticMethod("scaleShared", &Spawner::scaleShared);
+            .staticMethod("scaleShared", &Spawner::scaleShared)
+            .check("count", [](const Spawner& s) {
+                return s.count >= 0 ? std::string() : "must not be negative, got " + std::to_string(s.count);
+            });
     }
 };
 
