@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "practices/LaserStart.h"
 #include "practices/MissingReference.h"
+#include "practices/PhasedRoomMovement.h"
 
 float PortalManager::_volume = 0.0f;
 bool PortalManager::portal_opened = false;
@@ -159,7 +160,7 @@ Sequence PortalManager::chakrasPump() {
     if (alien) alien->setActive(true);
     co_await seconds(120.0);
     float t = 0.0f;
-    // TODO companion: come before the user.
+    PhasedRoomMovement::ChakraPiss();
     co_await seconds(10.0);
     for (int i = 0; i < kChakraCount; ++i) {
         if (Transform* sign = alienChild(i)) sign->gameObject().setActive(true);
@@ -172,7 +173,7 @@ Sequence PortalManager::chakrasPump() {
         t = 0.0f;
     }
     co_await seconds(10.0);
-    // TODO companion: leave.
+    PhasedRoomMovement::Goodbye();
     for (int i = 0; i < kChakraCount; ++i) {
         if (Transform* sign = alienChild(i)) sign->gameObject().setActive(false);
         if (ChakraControl* c = chakra(i))

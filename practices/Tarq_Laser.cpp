@@ -2,6 +2,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "practices/MissingReference.h"
 #include "practices/PortalManager.h"
 
@@ -30,10 +31,7 @@ void Tarq_Laser::start() {
     const ProjectSettings& project = world().project();
     roomMask_ = LayerMask::of(project.layerFromName("Room"));
     chakraMask_ = LayerMask::of(project.layerFromName("Chakra"));
-}
-
-bool Tarq_Laser::castRay(Vec3, Vec3, LayerMask, BeamHit&) const {
-    return false;  // until the physics service is in
+    physics_ = world().service<Physics>();
 }
 
 ParticleSystem* Tarq_Laser::spawnerParticles() const {
@@ -74,8 +72,8 @@ void Tarq_Laser::update() {
     if (Laser) Laser->setPosition(0, origin);
     const LayerMask mask = ChakraLaser ? chakraMask_ : roomMask_;
 
-    BeamHit hit;
-    if (castRay(origin, forward, mask, hit)) {
+    RaycastHit hit;
+    if (physics_ && physics_->raycast(origin, forward, hit, MaxLength, mask)) {
         // 5. On a surface of the layer.
         if (Laser) Laser->setPosition(1, hit.point);
         if (HitEffect) {

@@ -11,6 +11,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
+class Physics;
+
 // One hand beam, made by a LaserStart from its template. Each frame it casts a ray along its forward
 // axis against the single layer "Room" (or "Chakra" with `ChakraLaser`), draws its two-point line from
 // itself to the hit (or `MaxLength` ahead), places the hit effect and stretches the line's textures by
@@ -49,12 +51,6 @@ protected:
     void update() override;
 
 private:
-    struct BeamHit {
-        Vec3 point{0.0f};
-        Vec3 normal{0.0f};
-        SceneObject* object = nullptr;
-    };
-    bool castRay(Vec3 origin, Vec3 direction, LayerMask mask, BeamHit& hit) const;
     // The first active particle system in the hierarchy of the beam's parent (the spawner), or nullptr.
     ParticleSystem* spawnerParticles() const;
     void stopSpawnerParticles() const;
@@ -69,4 +65,5 @@ private:
     bool UpdateSaver = false;
     LayerMask roomMask_;
     LayerMask chakraMask_;
+    Physics* physics_ = nullptr;  // the world's, looked up once
 };

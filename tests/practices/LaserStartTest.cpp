@@ -134,3 +134,97 @@ TEST_F(Beams, ARayThatMissesRunsItsFullLengthAndStretchesTheTexturesFromTheNextF
 }
 
 }  // namespace
+
+namespace {
+
+struct RoomBeams : ::testing::Test, PortalRig {
+    RoomBeams() : PortalRig(kRoom) { manager->setEnabled(false); }
+    ParticleSystem& spawnerParticles() const { return *obj("LeftHand")->getComponent<ParticleSystem>(); }
+    // Switches the left spawner on and runs the beam's set-up; the beam.
+    Tarq_Laser& leftBeam() {
+        left->Fire(true);
+        frames(1);
+        PortalManager::_volume = 0.0f;
+        w.logged.clear();
+        return *left->instance()->getComponent<Tarq_Laser>();
+    }
+};
+
+TEST_F(RoomBeams, ABeamOnTheCeilingMovesTheValueByOneThousandthAFrame) {
+    Tarq_Laser& beam = leftBeam();
+    frames(30);
+    EXPECT_NEAR(PortalManager::_volume, 0.030f, 1e-6f);
+    EXPECT_EQ(w.logged.count("Ceiling"), 30);
+    EXPECT_EQ(beam.transform().localScale(), Vec3(0.1f));
+    EXPECT_TRUE(spawnerParticles().isPlaying());
+    EXPECT_TRUE(beam.getComponent<ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(obj("Hit")->getComponent<ParticleSystem>()->isPlaying());
+
+    // The line ends on the ceiling's underside; the hit effect stands off it, facing down its normal.
+    const Vec3 from = beam.transform().position();
+    auto* line = beam.getComponent<LineRenderer>();
+    EXPECT_LT(glm::distance(line->getPosition(1), Vec3(from.x, 3.0f, from.z)), 1e-4f);
+    const Transform& hit = obj("Hit")->transform();
+    EXPECT_LT(glm::distance(hit.position(), Vec3(from.x, 2.95f, from.z)), 1e-4f);
+    EXPECT_LT(glm::distance(hit.forward(), Vec3(0, -1, 0)), 1e-4f);
+    EXPECT_NEAR(line->material()->getTextureScale("_MainTex").x, 2.0f * (3.0f - from.y), 1e-4f);
+    EXPECT_NEAR(line->material()->getTextureScale("_Noise").x, 0.5f * (3.0f - from.y), 1e-4f);
+
+    PortalManager::readyToClose = true;
+    frames(10);
+    EXPECT_NEAR(PortalManager::_volume, 0.020f, 1e-6f);
+    EXPECT_EQ(w.logged.count("Ceiling"), 40);
+}
+
+TEST_F(RoomBeams, AHitOnAnotherObjectStopsTheSpawnerButLeavesTheValue) {
+    Tarq_Laser& beam = leftBeam();
+    beam.useLaserRotation = true;
+    frames(2);
+    obj("LeftHand")->transform().setPosition(Vec3(2, 1.2f, 0.3f));  // under the shelf
+    frames(1);
+    EXPECT_NEAR(PortalManager::_volume, 0.002f, 1e-6f);
+    EXPECT_EQ(w.logged.count("Ceiling"), 2);
+    EXPECT_FALSE(spawnerParticles().isPlaying());
+    EXPECT_TRUE(beam.getComponent<ParticleSystem>()->isPlaying()) << "started on the ceiling, still playing";
+    auto* line = beam.getComponent<LineRenderer>();
+    EXPECT_LT(glm::distance(line->getPosition(1), Vec3(2, 2.0f, 0.3f)), 1e-4f);
+    const Transform& hit = obj("Hit")->transform();
+    EXPECT_LT(glm::distance(hit.position(), Vec3(2, 1.95f, 0.3f)), 1e-4f);
+    EXPECT_LT(glm::distance(hit.forward(), Vec3(0, 1, 0)), 1e-4f) << "the beam's own rotation";
+}
+
+TEST_F(RoomBeams, TheChakraLaserSeesOnlyTheChakraLayer) {
+    for (bool chakra : {false, true}) {
+        Tarq_Laser& beam = leftBeam();
+        beam.ChakraLaser = chakra;
+        frames(1);
+        const float end = beam.getComponent<LineRenderer>()->getPosition(1).y;
+        EXPECT_NEAR(end, chakra ? 2.0f : 3.0f, 1e-4f) << chakra;
+        EXPECT_EQ(w.logged.count("Ceiling"), chakra ? 0 : 1) << chakra;
+        left->Fire(false);
+        frames(1);
+    }
+}
+
+TEST(PortalOpening, OneBeamNeeds1001FramesAndTwoBeamsHalfAsMany) {
+    for (int beams : {1, 2}) {
+        PortalRig r(kRoom);
+        if (beams == 1) r.obj("RightHand")->transform().setRotation(Quat(1, 0, 0, 0));  // along +z: no wall
+        int frames = 0;
+        while (!PortalManager::portal_opened && frames < 2000) {
+            r.frames(1);
+            ++frames;
+        }
+        // The controller sees the beams' additions of the frame before.
+        EXPECT_EQ(r.w.logged.count("Ceiling"), beams == 1 ? 1001 : 1002) << beams;
+        EXPECT_EQ(r.w.logged.count("PortalOpened"), 1) << beams;
+        r.frames(200);
+        EXPECT_EQ(r.w.logged.count("PortalOpened"), 1) << beams;
+    }
+    float v = 0.0f;
+    for (int i = 0; i < 1000; ++i)
+        v += 0.001f;
+    EXPECT_LT(v, 1.0f) << "1,000 steps of 0.001 stay below 1 in single precision";
+}
+
+}  // namespace

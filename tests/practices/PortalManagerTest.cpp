@@ -6,21 +6,6 @@
 
 namespace {
 
-// Stands in for a beam resting on the ceiling while its spawner is on: 0.001 a frame, up while the portal
-// opens, down once it may close. It runs after the controller, as a beam created later does.
-class CeilingBeam : public Behaviour {
-public:
-    Ref<LaserStart> spawner;
-    int steps = 0;
-
-protected:
-    void update() override {
-        if (!spawner || !spawner->fire) return;
-        PortalManager::_volume += PortalManager::readyToClose ? -0.001f : 0.001f;
-        ++steps;
-    }
-};
-
 struct Portal : ::testing::Test, PortalRig {
     // One frame that starts from this opening value.
     void frameAt(float value) {
@@ -162,29 +147,30 @@ TEST_F(Portal, TheCeremonyRunsOnItsTimelineFromTheOpeningFrame) {
     EXPECT_EQ(obj("Comets")->transform().position(), surface().transform().position());
 }
 
-TEST_F(Portal, ClosingFromOneByOneBeamTakes991Steps) {
-    auto* beam = obj("Main Camera")->addComponent<CeilingBeam>();
-    beam->spawner = left;
-    closingPhase();
-    frames(1);  // the first closing frame switches the beams on
-    ASSERT_TRUE(left->fire);
-    beam->steps = 0;
+TEST(PortalClosing, OneBeamFromOneTakes991Steps) {
+    PortalRig r(kRoom);
+    r.obj("RightHand")->transform().setRotation(Quat(1, 0, 0, 0));  // along +z: no wall
+    PortalManager::portal_opened = true;
+    PortalManager::readyToClose = true;
     PortalManager::_volume = 1.0f;
-    while (beam->steps < 990)
-        frames(1);
+    r.manager->chakrasActivated = true;
+    r.frames(1);  // the beams switch on
+    auto steps = [&] { return r.w.logged.count("Ceiling"); };
+    while (steps() < 990)
+        r.frames(1);
     EXPECT_GT(PortalManager::_volume, 0.01f);
-    frames(1);
-    EXPECT_EQ(beam->steps, 991);
+    r.frames(1);
+    EXPECT_EQ(steps(), 991);
     EXPECT_LT(PortalManager::_volume, 0.01f);
-    EXPECT_TRUE(left->fire) << "the controller saw 990 steps in this frame";
-    EXPECT_TRUE(active("PortalSurface"));
-    frames(1);
-    EXPECT_FALSE(left->fire || right->fire);
-    EXPECT_FALSE(active("PortalSurface"));
-    EXPECT_TRUE(active("Ceiling"));
-    EXPECT_FALSE(active("alien"));
-    frames(100);
-    EXPECT_EQ(beam->steps, 991);
+    EXPECT_TRUE(r.left->fire) << "the controller saw 990 steps in this frame";
+    EXPECT_TRUE(r.active("PortalSurface"));
+    r.frames(1);
+    EXPECT_FALSE(r.left->fire || r.right->fire);
+    EXPECT_FALSE(r.active("PortalSurface"));
+    EXPECT_TRUE(r.active("Ceiling"));
+    EXPECT_FALSE(r.active("alien"));
+    r.frames(100);
+    EXPECT_EQ(steps(), 991);
 }
 
 TEST_F(Portal, TheEndObjectsAppearOnceTenSecondsAfterTheClose) {

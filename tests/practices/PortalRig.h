@@ -89,6 +89,16 @@ inline const char* kPortalRig = R"({
   ]
 })";
 
+// The room over the hands: the ceiling collider at 3 m, a shelf at 2 m to the side (both on "Room"), and a
+// panel on "Chakra" between the left hand and the ceiling.
+inline const char* kRoom = R"(,
+    { "name": "Ceiling Collider", "tag": "Ceiling", "layer": "Room", "position": [0, 3.05, 0], "scale": [6, 0.1, 4],
+      "components": [ { "type": "BoxCollider" } ] },
+    { "name": "Shelf", "layer": "Room", "position": [2, 2.05, 0.3], "scale": [1, 0.1, 1],
+      "components": [ { "type": "BoxCollider" } ] },
+    { "name": "Chakra Panel", "layer": "Chakra", "position": [-0.2, 2.05, 0.3], "scale": [0.5, 0.1, 0.5],
+      "components": [ { "type": "BoxCollider" } ] })";
+
 // The rig loaded into a world; `extra` objects (JSON, comma-led) join the scene's objects.
 struct PortalRig {
     explicit PortalRig(const std::string& extra = "") {
