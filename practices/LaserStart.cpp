@@ -1,11 +1,15 @@
 #include "practices/LaserStart.h"
 
-#include "practices/MissingReference.h"
+#include <string>
+
+#include "engine/core/Logger.h"
 
 void LaserStart::start() {
-    if (!FirePoint) logMissingReference(*this, "LaserStart", "FirePoint");
-    if (!RayParticles) logMissingReference(*this, "LaserStart", "RayParticles");
-    if (BeamTemplates.empty() || !BeamTemplates[0]) logMissingReference(*this, "LaserStart", "BeamTemplates");
+    const std::string at = gameObject().path() + ": LaserStart.";
+    if (!FirePoint) log().error(at + "FirePoint is not set; no beam is made");
+    if (BeamTemplates.empty() || !BeamTemplates[0])
+        log().error(at + "BeamTemplates has no first template; no beam is made");
+    if (!RayParticles) log().error(at + "RayParticles is not set; no ray particles are shown");
 }
 
 void LaserStart::Fire(bool f) {

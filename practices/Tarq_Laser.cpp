@@ -3,7 +3,6 @@
 #include "engine/core/Logger.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "practices/MissingReference.h"
 #include "practices/PortalManager.h"
 
 namespace {
@@ -27,7 +26,8 @@ void Tarq_Laser::start() {
     effectsTaken_ = true;
     if (!Laser)
         log().error(gameObject().path() + ": Tarq_Laser has no LineRenderer on its object; no line is drawn");
-    if (!HitEffect) logMissingReference(*this, "Tarq_Laser", "HitEffect");
+    if (!HitEffect)
+        log().error(gameObject().path() + ": Tarq_Laser.HitEffect is not set; no hit effect is placed");
     const ProjectSettings& project = world().project();
     roomMask_ = LayerMask::of(project.layerFromName("Room"));
     chakraMask_ = LayerMask::of(project.layerFromName("Chakra"));

@@ -228,3 +228,35 @@ TEST(PortalOpening, OneBeamNeeds1001FramesAndTwoBeamsHalfAsMany) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BeamContent, MissingPiecesAreReportedAndTheRestWorks) {
+    const struct {
+        const char *from, *message;
+        bool beam;
+    } cases[] = {
+        {R"("FirePoint": { "ref": "leftFire" }, )",
+         "LeftHand: LaserStart.FirePoint is not set; no beam is made", false},
+        {R"("HitEffect": { "ref": "hit" }, )", "LeftHand/Beam: Tarq_Laser.HitEffect is not set", true},
+    };
+    for (const auto& c : cases) {
+        std::string text = kPortalRig;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.erase(at, std::string(c.from).size());
+        text.insert(text.find("\n  ],\n  \"templates\""), kRoom);
+        PracticeWorld w;
+        Scene& scene =
+            w.world.scenes().setActiveScene(SceneLoader(w.world).loadText(text, "scenes/rig.json"));
+        w.world.runFrames(11);
+        EXPECT_TRUE(w.logged.contains(c.message)) << c.message;
+        auto* left = scene.find("LeftHand")->getComponent<LaserStart>();
+        EXPECT_TRUE(left->fire) << c.message;
+        EXPECT_EQ(left->instance() != nullptr, c.beam) << c.message;
+        // The right beam opens the portal either way; the left one adds when it is there.
+        EXPECT_NEAR(PortalManager::_volume, c.beam ? 0.02f : 0.01f, 1e-5f) << c.message;
+    }
+}
+
+}  // namespace
