@@ -5,7 +5,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "journeys/JourneyTypes.h"
 #include "practices/PracticeTypes.h"
+#include "rig/RigTypes.h"
 #include "voice/VoiceTypes.h"
 
 void registerAllTypes(TypeRegistry& registry) {
@@ -14,5 +16,7 @@ void registerAllTypes(TypeRegistry& registry) {
     registerPhysicsTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);
+    registerJourneyTypes(registry);
+    registerRigTypes(registry);
     registerVoiceTypes(registry);
 }

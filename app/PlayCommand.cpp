@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/xr/GazeReticle.h"
 
 namespace {
 // Log lines go to the terminal while the window shows the scene.
@@ -58,6 +59,7 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
         start.backends.audio = Backend::Real;
         start.backends.microphone = Backend::Real;
         start.backends.input = Backend::Real;
+        start.backends.display = Backend::Real;
         start.render.window = true;
         start.render.eyeWidth = 640;
         start.render.eyeHeight = 720;
@@ -91,8 +93,10 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
     DesktopSimulator& desk = world.addService(std::make_unique<DesktopSimulator>(world));
     out << "stillroom: playing " << world.scenes().activeScene()->name() << " ("
         << renderer->context().description() << "); Escape quits\n";
+    GazeReticle* reticle = world.service<GazeReticle>();
     while (!desk.quitRequested()) {
         renderer->setReticleShown(desk.gazePointing());
+        if (reticle) reticle->setPointing(desk.gazePointing());
         world.step();
     }
     world.log().removeSink(&terminal);

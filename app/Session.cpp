@@ -150,6 +150,10 @@ void Session::readGaze(const Json& section, const SessionReader& r, Session& s) 
     for (size_t i = 0; i < section.size(); ++i) {
         std::string w = SessionReader::entry("gaze", i);
         r.keys(section[i], w, {"t", "object"});
+        if (!section[i].contains("object")) r.fail(w, "expected an object path, or null to look away");
+        const Json& object = section[i]["object"];
+        if (!object.is_string() && !object.is_null())
+            r.fail(w + ".object", "expected an object path or null, got " + describeJson(object));
         s.gaze.push_back({r.time(section[i], w), section[i]});
     }
 }

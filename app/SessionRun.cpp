@@ -17,6 +17,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
       timeline_(out, world.time()),
       sets_(session, registry_),
       calls_(session, registry_),
+      gaze_(session),
       microphone_(session),
       snapshots_(std::move(snapshots)) {
     for (const auto& track : session.tracks)
@@ -58,7 +59,8 @@ void SessionRun::frame() {
     afterFrame();
 }
 
-// The input and tracking step of each frame: the snapshot due, tracks, then the sets, calls and sounds due.
+// The input and tracking step of each frame: the snapshot due, tracks and the gaze's turn of the head, then
+// the sets, calls and sounds due.
 void SessionRun::beforeFrame() {
     const double now = world_.time().timeAsDouble();
     if (!snapshots_.empty()) snapshots_.beforeFrame(now, *world_.service<RenderService>());
@@ -66,6 +68,7 @@ void SessionRun::beforeFrame() {
     if (!scene) return;
     for (TrackPlayer& track : tracks_)
         track.apply(scene, now);
+    gaze_.apply(world_, now, timeline_);
     sets_.apply(world_, now, timeline_);
     calls_.apply(world_, now, timeline_);
     microphone_.apply(now, timeline_);
@@ -103,5 +106,5 @@ int SessionRun::finish() {
     timeline_.flush();
     for (const std::string& result : results_)
         out_ << result << "\n";
-    return failed_ || sets_.failed() || calls_.failed() ? 1 : 0;
+    return failed_ || sets_.failed() || calls_.failed() || gaze_.failed() ? 1 : 0;
 }

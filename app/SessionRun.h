@@ -7,6 +7,7 @@
 
 #include "app/CallScript.h"
 #include "app/Expectation.h"
+#include "app/GazeScript.h"
 #include "app/MicrophoneScript.h"
 #include "app/Session.h"
 #include "app/SessionWatch.h"
@@ -52,6 +53,7 @@ private:
     std::vector<TrackPlayer> tracks_;
     SetScript sets_;
     CallScript calls_;
+    GazeScript gaze_;
     MicrophoneScript microphone_;
     Snapshots snapshots_;
     TextTimeline texts_;

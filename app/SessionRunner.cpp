@@ -26,11 +26,6 @@ int SessionRunner::run(const std::string& sessionFile) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     }
-    // Gaze scripts need the gaze reticle.
-    if (!session.gaze.empty()) {
-        err_ << "stillroom: " << sessionFile << ": gaze: this build has no gaze reticle to point\n";
-        return 2;
-    }
 
     std::unique_ptr<World> owned;
     try {

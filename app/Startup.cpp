@@ -2,6 +2,7 @@
 
 #include "app/AllTypes.h"
 #include "engine/assets/EngineAssets.h"
+#include "engine/assets/LoadError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Microphone.h"
@@ -23,6 +24,10 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
+#include "engine/xr/DisplayLoaders.h"
+#include "engine/xr/GazeReticle.h"
+#include "engine/xr/MockHmdLoader.h"
+#include "engine/xr/StereoDisplay.h"
 
 std::unique_ptr<World> startWorld(StartOptions options) {
     auto world = std::make_unique<World>(options.clock ? std::move(options.clock)
@@ -54,15 +59,23 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         Microphone::install(*world, std::make_unique<SimulatedCapture>());
     }
-    if (options.readProject) loadProject(*world);
+    StereoDisplay& display = world->addService(std::make_unique<StereoDisplay>());
+    if (options.readProject) {
+        loadProject(*world);
+        installDisplayLoaders(*world, display, options.backends.display);
+    }
     // The lists of what the scene holds for drawing exist in every world, so the components enrol with
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
-    if (options.backends.renderer == Backend::Real)
-        world->addService<RenderService>(std::make_unique<GlRenderer>(*world, options.render));
-    else
+    world->addService(std::make_unique<GazeReticle>(*world));
+    if (options.backends.renderer == Backend::Real) {
+        auto gl = std::make_unique<GlRenderer>(*world, options.render);
+        // The eyes are drawn at the display's eye-texture resolution scale.
+        gl->setEyeTextureScaleSource([&display] { return display.eyeTextureResolutionScale(); });
+        world->addService<RenderService>(std::move(gl));
+    } else
         world->addService<RenderService>(
             std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
     if (options.backends.audio == Backend::Real) {
@@ -70,4 +83,22 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         world->addService(std::make_unique<SdlAudioOutput>(*world, mixer));
     }
     return world;
+}
+
+void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend) {
+    const ProjectSettings& project = world.project();
+    if (!project.hasDisplayManager) return;
+    auto& manager = world.addService(std::make_unique<DisplayLoaders>(display, world.log()));
+    for (size_t i = 0; i < project.displayLoaders.size(); ++i) {
+        const std::string& name = project.displayLoaders[i];
+        std::unique_ptr<DisplayLoader> loader = makeDisplayLoader(name);
+        if (!loader)
+            throw LoadError("project.json: display.loaders[" + std::to_string(i) +
+                            "]: unknown display loader '" + name + "' (known: " + knownDisplayLoaders() +
+                            ")");
+        if (backend == Backend::Real) manager.add(std::move(loader));
+    }
+    // Headless runs never reach for a device: the stereo simulator stands in for the project's loaders.
+    if (backend == Backend::Headless && !project.displayLoaders.empty())
+        manager.add(std::make_unique<MockHmdLoader>());
 }

@@ -8,6 +8,7 @@
 #include "engine/render/gl/RendererOptions.h"
 
 class LogSink;
+class StereoDisplay;
 class World;
 
 // Which implementation each platform service runs on: headless (state only, deterministic; tests and
@@ -38,3 +39,8 @@ struct StartOptions {
 // program, the asset store and scene loader, the project settings and the chosen services. Throws
 // LoadError when the project file is bad, std::runtime_error when the real renderer finds no OpenGL.
 std::unique_ptr<World> startWorld(StartOptions options = {});
+
+// The display-loader manager of the project's display settings (none when the project has none): the
+// project's loaders in order on the real backend, the stereo simulator alone when headless. Throws
+// LoadError for a loader name it does not know.
+void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend);

@@ -12,7 +12,7 @@ TypeRegistry& installAssets(World& world, const std::filesystem::path& contentRo
     TypeRegistry& registry = world.addService(std::make_unique<TypeRegistry>(world));
     world.addService(std::make_unique<AssetStore>(world));
     world.scenes().setLoader(
-        [](World& w, const std::string& path, int) { return SceneLoader(w).loadFile(path); });
+        [](World& w, const std::string& path, int) { return SceneLoader(w).loadFile(path, false); });
     // Every object has its transform: it is not placed as a component, but sessions read and write its pose.
     TypeInfo& transform = registry.add(
         std::make_unique<TypeInfo>("Transform", TypeKind::Component, std::type_index(typeid(Transform))));

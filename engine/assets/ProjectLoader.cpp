@@ -68,6 +68,7 @@ ProjectSettings readProjectSettings(const Json& doc, const std::string& fileName
             }
         } else if (key == "display") {
             if (!v.is_object()) ctx.expected("an object {\"loaders\": [...]}", v);
+            p.hasDisplayManager = true;
             for (const auto& [dk, dv] : v.items()) {
                 auto sd = ctx.key(dk);
                 if (dk != "loaders") ctx.fail("unknown key");

@@ -210,18 +210,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneLoader::loadFile(const std::string& contentPath) {
+std::unique_ptr<Scene> SceneLoader::loadFile(const std::string& contentPath, bool wake) {
     ContentPaths* paths = world_.service<ContentPaths>();
     if (!paths) throw LoadError(contentPath + ": no content folder installed");
     std::string file = paths->existing(contentPath).string();
-    return loadJson(readJsonFile(file, contentPath), contentPath);
+    return loadJson(readJsonFile(file, contentPath), contentPath, wake);
 }
 
 std::unique_ptr<Scene> SceneLoader::loadText(const std::string& text, const std::string& fileName) {
     return loadJson(parseJsonText(text, fileName), fileName);
 }
 
-std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string& fileName) {
+std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string& fileName, bool wake) {
     TypeRegistry* registry = world_.service<TypeRegistry>();
     if (!registry) throw LoadError(fileName + ": no type registry installed");
     std::string name = fileName;
@@ -275,7 +275,11 @@ std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string&
     }
     for (SceneObject* t : templates)
         scene->addTemplate(*t);
-    for (SceneObject* r : roots)
-        scene->makeLive(*r);
+    for (SceneObject* r : roots) {
+        if (wake)
+            scene->makeLive(*r);
+        else
+            scene->holdRoot(*r);
+    }
     return scene;
 }

@@ -14,8 +14,9 @@ class SceneLoader {
 public:
     explicit SceneLoader(World& world) : world_(world) {}
 
-    std::unique_ptr<Scene> loadFile(const std::string& contentPath);
-    std::unique_ptr<Scene> loadJson(const Json& doc, const std::string& fileName);
+    // With wake false the roots are held dormant until Scene::wakeHeld (loads by build index).
+    std::unique_ptr<Scene> loadFile(const std::string& contentPath, bool wake = true);
+    std::unique_ptr<Scene> loadJson(const Json& doc, const std::string& fileName, bool wake = true);
     std::unique_ptr<Scene> loadText(const std::string& text, const std::string& fileName);
 
 private:

@@ -130,6 +130,19 @@ public:
         return *this;
     }
 
+    // A static method offered for scene bindings and messages: called through any instance, it ignores it.
+    template <class A>
+    TypeBuilder& method(std::string name, void (*fn)(A)) {
+        info_.methods.push_back(
+            {std::move(name), builder_detail::argTypeName<A>(), [fn](void*, const MethodArg& arg) {
+                 std::decay_t<A> value{};
+                 if (!builder_detail::convertArg(arg, value)) return false;
+                 fn(value);
+                 return true;
+             }});
+        return *this;
+    }
+
     // A run-wide static, "Class::name": reset to resetValue when a world is made and when it ends.
     template <class V, class R>
     TypeBuilder& staticField(std::string name, V* ptr, R resetValue) {

@@ -26,6 +26,7 @@ struct ProjectSettings {
     std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
     float fixedTimestep = 0.02f;
     std::vector<std::pair<int, int>> layerCollisions;  // pairs of layers that do not collide
+    bool hasDisplayManager = false;  // the project has display settings: a display-loader manager
     std::vector<std::string> displayLoaders;
 
     // -1 when no layer has the name.

@@ -54,6 +54,13 @@ void Scene::makeLive(SceneObject& root) {
     refreshActivity(root);
 }
 
+void Scene::wakeHeld() {
+    auto roots = std::move(held_);
+    held_.clear();
+    for (SceneObject* r : roots)
+        if (!r->destroyed_) makeLive(*r);
+}
+
 void Scene::registerLive(Component& c) {
     for (auto& list : moments_)
         list.push_back(&c);
@@ -65,6 +72,13 @@ void Scene::registerLive(Component& c) {
 }
 
 void Scene::refreshActivity(SceneObject& root) {
+    // Only the root's own change can switch a subtree off; listeners hear of it while it is still active.
+    if (root.activeInHierarchy_) {
+        Transform* p = root.transform().parent();
+        bool parentActive = p ? p->gameObject().activeInHierarchy_ : true;
+        if (!(root.activeSelf_ && root.live_ && !root.destroyed_ && parentActive))
+            world_.objectDeactivating(root);
+    }
     std::vector<std::pair<SceneObject*, bool>> changed;
     std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
         Transform* p = o.transform().parent();

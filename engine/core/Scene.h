@@ -34,6 +34,9 @@ public:
     // Makes a dormant hierarchy part of the live scene and wakes its active objects in order.
     void makeLive(SceneObject& root);
     void addTemplate(SceneObject& root) { templates_.push_back(&root); }
+    // A dormant root that wakes with wakeHeld(): a scene built in full before the one it replaces goes.
+    void holdRoot(SceneObject& root) { held_.push_back(&root); }
+    void wakeHeld();
     const std::vector<SceneObject*>& templates() const { return templates_; }
 
     // Root objects of the live scene, in order.
@@ -105,6 +108,7 @@ private:
     int buildIndex_ = -1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> templates_;
+    std::vector<SceneObject*> held_;
     std::vector<Component*> moments_[kMomentCount];
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;

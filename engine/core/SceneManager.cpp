@@ -42,12 +42,14 @@ Scene& SceneManager::loadNow(int buildIndex) {
         throw std::runtime_error("no scene at build index " + std::to_string(buildIndex) +
                                  " (the build list has " + std::to_string(list.size()) + ")");
     if (!loader_) throw std::runtime_error("no scene loader installed");
-    // The old scene goes first (its onDisable / onDestroy), then the new one wakes.
-    unload();
+    // The new scene is built first, without waking, so a missing or bad file leaves the current scene
+    // running; then the old scene goes (its onDisable / onDestroy) and the new one wakes.
     std::unique_ptr<Scene> scene = loader_(world_, list[static_cast<size_t>(buildIndex)], buildIndex);
     scene->setBuildIndex(buildIndex);
+    unload();
     scene_ = std::move(scene);
     ++generation_;
+    scene_->wakeHeld();
     return *scene_;
 }
 

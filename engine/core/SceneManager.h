@@ -16,6 +16,7 @@ class World;
 // Holds the active scene; loads scenes of the build list by index at the end of the frame.
 class SceneManager {
 public:
+    // Builds a scene from its file; roots it holds (Scene::holdRoot) wake only once the old scene is gone.
     using Loader = std::function<std::unique_ptr<Scene>(World&, const std::string& path, int buildIndex)>;
 
     explicit SceneManager(World& world) : world_(world) {}
@@ -33,7 +34,8 @@ public:
     // Requests a load of the build list's scene; the whole scene is replaced at the end of the frame.
     void loadScene(int buildIndex);
     bool loadPending() const { return pending_ >= 0; }
-    // Runs a requested load; false with a log error when the index or the file is bad.
+    // Runs a requested load; false with a log error when the index or the file is bad (the current scene
+    // then stays).
     bool applyPendingLoad();
     // Loads now (start-up). Errors from the loader propagate.
     Scene& loadNow(int buildIndex);

@@ -62,6 +62,17 @@ void SceneObject::forEachActiveComponent(F&& f) const {
     }
 }
 
+template <class F>
+void SceneObject::forEachAwakeComponent(F&& f) const {
+    if (!activeInHierarchy_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed_ || !c.awoken_) continue;
+        scene_->guarded(c, "event", [&] { f(c); });
+        if (!activeInHierarchy_) return;
+    }
+}
+
 void SceneObject::sendTriggerEnter(Collider& other) {
     forEachActiveComponent([&](Component& c) { c.triggerEnter(other); });
 }
@@ -72,10 +83,10 @@ void SceneObject::sendTriggerExit(Collider& other) {
     forEachActiveComponent([&](Component& c) { c.triggerExit(other); });
 }
 void SceneObject::sendGazeEnter() {
-    forEachActiveComponent([](Component& c) { c.gazeEnter(); });
+    forEachAwakeComponent([](Component& c) { c.gazeEnter(); });
 }
 void SceneObject::sendGazeExit() {
-    forEachActiveComponent([](Component& c) { c.gazeExit(); });
+    forEachAwakeComponent([](Component& c) { c.gazeExit(); });
 }
 void SceneObject::sendAnimatorIK(int layer) {
     forEachActiveComponent([&](Component& c) { c.animatorIK(layer); });

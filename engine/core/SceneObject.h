@@ -69,9 +69,11 @@ public:
     void sendTriggerEnter(Collider& other);
     void sendTriggerStay(Collider& other);
     void sendTriggerExit(Collider& other);
+    void sendAnimatorIK(int layer);
+    // The gaze notifications reach every component of an active object, switched off or not (a gaze
+    // target that has switched itself off still hears where the gaze is).
     void sendGazeEnter();
     void sendGazeExit();
-    void sendAnimatorIK(int layer);
 
 private:
     friend class Scene;
@@ -79,6 +81,8 @@ private:
     void hierarchyChanged();
     template <class F>
     void forEachActiveComponent(F&& f) const;
+    template <class F>
+    void forEachAwakeComponent(F&& f) const;
     ComponentKinds& kinds() const;
     void adopt(Component& c);  // numbers a component joining this object
     // The first live component of this object that is a T, by the row of answers for T.

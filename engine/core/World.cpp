@@ -26,6 +26,15 @@ void World::addFrameHook(FramePhase phase, int order, std::function<void(float)>
     hooks_.insert(at, FrameHook{phase, order, std::move(hook)});
 }
 
+void World::addDeactivationListener(std::function<void(SceneObject&)> listener) {
+    deactivationListeners_.push_back(std::move(listener));
+}
+
+void World::objectDeactivating(SceneObject& root) {
+    for (auto& listener : deactivationListeners_)
+        listener(root);
+}
+
 void World::addRunStatic(std::function<void()> reset, std::function<void()> dispose) {
     reset();
     statics_.emplace_back(std::move(reset), std::move(dispose));

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 
 class Camera;
+class SceneObject;
 
 // One run of the program: clock, log, random generator, scenes, project settings and the services
 // that later layers install (physics, audio, rendering, the type registry).
@@ -57,6 +58,12 @@ public:
     // place within the phase (HookOrder); hooks of one place run in the order they were added.
     void addFrameHook(FramePhase phase, int order, std::function<void(float)> hook);
 
+    // Called when a live object, and everything under it, is about to leave the active scene (deactivated,
+    // moved under an inactive parent, destroyed, unloaded), before any of its components' onDisable; the
+    // object is still active then. Services that hold on to an object (the gaze target) let go here.
+    void addDeactivationListener(std::function<void(SceneObject&)> listener);
+    void objectDeactivating(SceneObject& root);
+
     // A run-wide static field: its reset runs now, and again when this world ends, after its dispose step
     // (for statics that hold a native handle). Each new world so starts a fresh run.
     void addRunStatic(std::function<void()> reset, std::function<void()> dispose = {});
@@ -79,6 +86,7 @@ private:
     Reflection* reflection_ = nullptr;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     std::vector<FrameHook> hooks_;
+    std::vector<std::function<void(SceneObject&)>> deactivationListeners_;
     std::vector<std::pair<std::function<void()>, std::function<void()>>> statics_;
     ComponentKinds kinds_;
     SceneManager scenes_;

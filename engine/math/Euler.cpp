@@ -49,3 +49,8 @@ Vec3 toEuler(Quat rotation) {
                 wrapDegrees(static_cast<float>(yaw * kDegrees)),
                 wrapDegrees(static_cast<float>(roll * kDegrees)));
 }
+
+float signedRoll(Quat rotation) {
+    float r = toEuler(rotation).z;
+    return r > 180.0f ? r - 360.0f : r;
+}

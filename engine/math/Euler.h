@@ -10,3 +10,7 @@ Quat fromEuler(Vec3 degrees);
 // The angles of a rotation, each in [0, 360). Pitch comes back in [0, 90] or [270, 360); at straight up or
 // down (pitch ±90), where yaw and roll turn about the same axis, all of the turn goes to yaw and roll is 0.
 Vec3 toEuler(Quat rotation);
+
+// The head's roll: the z angle of toEuler, less 360 when above 180, so in (-180, 180]; positive when the
+// head tilts to the left.
+float signedRoll(Quat rotation);

@@ -3,10 +3,12 @@
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DissolvingBeam.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/LookAtAnimation.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,6 +61,8 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<LineRenderer>("LineRenderer");
     registry.component<PortalSurface>("PortalSurface");
     registry.component<DissolvingBeam>("DissolvingBeam");
+    registry.component<Animator>("Animator");
+    registry.component<LookAtAnimation>("LookAtAnimation");
     // The scene's sky is a material.
     if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
         TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);

@@ -75,6 +75,43 @@ TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
     EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
 }
 
+TEST(Session, GazeTurnsTheHeadTowardItsObjectAndAwayAgain) {
+    // Away, the head gets back the rotation it had; a head on a track follows its track (which turned on
+    // meanwhile) at once.
+    const struct {
+        const char* tracks;
+        const char* finalYaw;
+    } cases[] = {
+        {"", "0"},
+        {R"("tracks": { "Head": [ { "t": 0, "rotation": [0, 0, 0] }, { "t": 2, "rotation": [0, 0, 0] },
+                                  { "t": 2.8, "rotation": [0, 90, 0] } ] },)",
+         "90"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = runSession(
+            std::string(R"({ "scene": "scenes/gaze.json", "fps": 50, "duration": 4, )") + c.tracks +
+            R"( "gaze": [ { "t": 0.5, "object": "Menu/Left" }, { "t": 1.5, "object": null },
+                                             { "t": 2.5, "object": "Left" }, { "t": 3, "object": null },
+                                             { "t": 3.5, "object": "Nobody" } ],
+              "expect": [ { "t": 1, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                            "equals": [0, 315, 0], "tolerance": 0.01 },
+                          { "t": 2, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                            "equals": [0, 0, 0], "tolerance": 0.01 },
+                          { "t": 2.8, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                            "equals": [0, 315, 0], "tolerance": 0.01 },
+                          { "t": 3, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                            "equals": [0, )" +
+            c.finalYaw + R"(, 0], "tolerance": 0.01 } ] })");
+        EXPECT_EQ(o.code, 1) << o.out << o.err;  // the gaze at an object that is not there fails the run
+        EXPECT_NE(o.out.find("[    0.500] gaze Menu/Left"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("[    1.500] gaze away"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("[    3.500] FAILED gaze Nobody: no such object in the scene"),
+                  std::string::npos)
+            << o.out;
+        EXPECT_EQ(o.out.find("FAILED Head"), std::string::npos) << o.out;
+    }
+}
+
 // Each change of an on-screen text is one timeline line, its text written as a JSON string; labels on
 // inactive objects and texts written again unchanged print nothing.
 TEST(Session, TimelineShowsEachChangeOfAText) {
@@ -244,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"microphoneWithoutWav",
                    R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1 } ] })",
                    "microphone[0].wav: expected the content path of a sound file"},
-        BadSession{"gazeWithoutReticle",
-                   R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": "Head" } ] })",
-                   "gaze: this build has no gaze reticle"}),
+        BadSession{"gazeAtANumber",
+                   R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": 5 } ] })",
+                   "gaze[0].object: expected an object path or null, got number 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

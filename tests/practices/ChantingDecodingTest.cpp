@@ -19,8 +19,8 @@ TEST(ChantingDecoding, EachWordFillsTheFirstChakraByOneSeventh) {
     StartOptions options;
     options.clock = std::make_unique<SimulatedClock>(72.0);
     std::unique_ptr<World> world = startWorld(std::move(options));
-    MemoryLogSink logged;
-    world->log().addSink(&logged);
+    MemoryLogSink logged;  // the scene's DisableLogs switches the log off: watch what is written all the same
+    world->log().addObserver(&logged);
     world->scenes().setActiveScene(SceneLoader(*world).loadFile("scenes/chanting.json"));
     Scene& scene = *world->scenes().activeScene();
     auto* practice = scene.find("Practice")->getComponent<lvl>();
@@ -52,7 +52,7 @@ TEST(ChantingDecoding, EachWordFillsTheFirstChakraByOneSeventh) {
     EXPECT_EQ(practice->current, 0);
     EXPECT_EQ(logged.count("Recognize "), 4);
     EXPECT_EQ(logged.count("crash:"), 0);
-    world->log().removeSink(&logged);
+    world->log().removeObserver(&logged);
 }
 
 }  // namespace

@@ -301,6 +301,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 renderView(v, scene, true, 0);
             }
         } else if (screen && camera.stereo) {
+            if (eyeScaleSource_) setEyeTextureScale(eyeScaleSource_());
             const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
             const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
             Mat4 proj =

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ public:
     // The resolution scale of the eye pictures (the display's eye-texture scale), 1 by default.
     void setEyeTextureScale(float scale) { eyeScale_ = scale > 0.0f ? scale : 1.0f; }
     float eyeTextureScale() const { return eyeScale_; }
+    // Where the scale comes from each frame (the stereo display's setting), when there is a display.
+    void setEyeTextureScaleSource(std::function<float()> source) { eyeScaleSource_ = std::move(source); }
     // Whether the gaze reticle shows at the centre of each eye (it does by default).
     void setReticleShown(bool shown) { reticle_ = shown; }
     // The last picture drawn: RGBA, rows top first.
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<FontAtlas> font_;
     float eyeScale_ = 1.0f;
+    std::function<float()> eyeScaleSource_;
     int drawCalls_ = 0;
     bool drawing_ = false;
     bool reticle_ = true;

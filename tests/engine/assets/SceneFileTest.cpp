@@ -157,9 +157,18 @@ TEST(SceneFile, LoadByBuildIndexReplacesTheWholeSceneAtTheEndOfTheFrame) {
         EXPECT_FALSE(first);
         EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
         EXPECT_NE(w.world.scenes().activeScene()->find("Second"), nullptr);
+        MemoryLogSink log;
+        w.world.log().addSink(&log);
         w.world.scenes().loadScene(5);
         w.world.step();  // a bad index is logged and the scene stays
         EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+        w.world.scenes().loadScene(2);
+        w.world.step();  // so does a file missing from the content folder
+        EXPECT_EQ(w.world.scenes().activeScene()->buildIndex(), 1);
+        EXPECT_TRUE(w.world.scenes().activeScene()->find("Second")->activeInHierarchy());
+        EXPECT_TRUE(log.contains("scene load failed: content file 'scenes/missing.json' not found"))
+            << log.lines.size();
+        w.world.log().removeSink(&log);
     }
     Recorder::calls = nullptr;
     EXPECT_EQ(calls, (std::vector<std::string>{"first.awake", "first.onDestroy", "second.awake",

@@ -52,7 +52,9 @@ TEST(FrameOrder, OneFrameWithTwoFixedStepsRunsEveryMomentAndHookInItsPlace) {
     world.project().scenes = {"second"};
     world.scenes().setLoader([&calls](World& w, const std::string& name, int) {
         auto next = std::make_unique<Scene>(w, name);
-        next->createObject("n")->addComponent<Probe>(&calls, "n");
+        SceneObject* n = next->createDormant("n");  // wakes once the old scene is gone
+        n->addComponent<Probe>(&calls, "n");
+        next->holdRoot(*n);
         return next;
     });
     world.scenes().loadScene(0);

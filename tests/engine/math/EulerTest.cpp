@@ -72,3 +72,15 @@ TEST(Euler, DegenerateQuaternionGivesZeroAngles) {
     const Vec3 e = toEuler(Quat(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(e, Vec3(0.0f));
 }
+
+TEST(Euler, SignedRollOfTheHead) {
+    const struct {
+        Vec3 angles;
+        float roll;
+    } cases[] = {
+        {{0, 0, 30}, 30.0f}, {{0, 0, 350}, -10.0f}, {{0, 0, 190}, -170.0f},    {{0, 0, 180}, 180.0f},
+        {{0, 0, -5}, -5.0f}, {{20, 70, 10}, 10.0f}, {{-30, 200, 300}, -60.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(signedRoll(fromEuler(c.angles)), c.roll, 1e-3f) << c.angles.z;
+}

@@ -1,0 +1,15 @@
+#include "engine/xr/MockHmdLoader.h"
+
+#include "engine/xr/StereoDisplay.h"
+
+bool MockHmdLoader::initialize(std::string& /*why*/) {
+    return true;
+}
+
+void MockHmdLoader::start(StereoDisplay& display) {
+    display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
+}
+
+void MockHmdLoader::stop(StereoDisplay& display) {
+    display.close();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class TypeRegistry;
+
+// Registers the guided journeys' components.
+void registerJourneyTypes(TypeRegistry& registry);
