@@ -5,42 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <ostream>
 #include <streambuf>
 
 #include "app/Session.h"
 #include "app/SessionRun.h"
 #include "app/Startup.h"
+#include "bench/common/HeapCount.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "practices/PortalManager.h"
 
-// Counts heap allocations.
-static long long allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
-
-// The timeline goes nowhere.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 std::unique_ptr<World> load(const char* scene) {
     StartOptions start;
@@ -53,10 +30,10 @@ std::unique_ptr<World> load(const char* scene) {
 // Allocations per frame over the frames from `from` to `to` seconds.
 double allocationsPerFrame(World& world, double from, double to) {
     world.runUntil(from);
-    const long long before = allocations;
+    const long long before = heapAllocations();
     const auto frames = world.time().frameCount();
     world.runUntil(to);
-    return static_cast<double>(allocations - before) /
+    return static_cast<double>(heapAllocations() - before) /
            static_cast<double>(world.time().frameCount() - frames);
 }
 
@@ -84,7 +61,7 @@ void BM_PortalMeditationSession(benchmark::State& state) {
     const Session session = Session::parse(
         readJsonFile(STILLROOM_CONTENT_DIR "/sessions/portal-meditation.json", "portal-meditation.json"),
         "portal-meditation.json");
-    NullBuffer buffer;
+    NullStreamBuffer buffer;
     std::ostream out(&buffer);
     double frames = 0;
     int failed = 0;
@@ -107,10 +84,10 @@ BENCHMARK(BM_PortalMeditationSession)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_OrbSceneFrame(benchmark::State& state) {
     std::unique_ptr<World> world = load("scenes/orb.json");
     world->runFrames(72);
-    const long long before = allocations;
+    const long long before = heapAllocations();
     for (auto _ : state)
         world->step();
-    state.counters["allocs/frame"] = static_cast<double>(allocations - before) /
+    state.counters["allocs/frame"] = static_cast<double>(heapAllocations() - before) /
                                      static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
