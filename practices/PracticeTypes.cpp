@@ -2,9 +2,12 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "practices/ChakraControl.h"
+#include "practices/LaserStart.h"
 #include "practices/MaskScaler.h"
 #include "practices/PhasedRoomMovement.h"
+#include "practices/PortalManager.h"
 #include "practices/Shield.h"
+#include "practices/Tarq_Laser.h"
 #include "practices/lvl.h"
 #include "practices/orbController.h"
 
@@ -18,6 +21,14 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<Shield>("Shield");
     registry.component<ChakraControl>("ChakraControl");
     registry.component<MaskScaler>("MaskScaler");
+    registry.enumeration<PortalManager::shieldPhase>("PortalManager::shieldPhase",
+                                                     {{"none", PortalManager::shieldPhase::none},
+                                                      {"top", PortalManager::shieldPhase::top},
+                                                      {"side", PortalManager::shieldPhase::side},
+                                                      {"bottom", PortalManager::shieldPhase::bottom}});
+    registry.component<Tarq_Laser>("Tarq_Laser");
+    registry.component<LaserStart>("LaserStart");
+    registry.component<PortalManager>("PortalManager");
     using Phase = PhasedRoomMovement::FlyPhase;
     registry.enumeration<Phase>("PhasedRoomMovement::FlyPhase", {{"Initial", Phase::Initial},
                                                                  {"StartFly", Phase::StartFly},

@@ -2,30 +2,14 @@
 // lateUpdate, and with a few timed sequences waiting.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/common/HeapCount.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-
-// Counts heap allocations, to show that a steady-state frame makes none.
-static long long allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -59,10 +43,10 @@ void BM_Frame1000Objects(benchmark::State& state) {
         if (i % 10 == 0) obj->addComponent<Waiter>();
     }
     world.runFrames(10);  // past start and the first visits that drop unused moments
-    long long before = allocations;
+    long long before = heapAllocations();
     for (auto _ : state)
         world.step();
-    state.counters["allocs/frame"] = static_cast<double>(allocations - before) /
+    state.counters["allocs/frame"] = static_cast<double>(heapAllocations() - before) /
                                      static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -104,10 +88,10 @@ void BM_FrameLookupsAndPoses(benchmark::State& state) {
         parent->addComponent<Looker>()->found.reserve(16);
     }
     world.runFrames(10);
-    long long before = allocations;
+    long long before = heapAllocations();
     for (auto _ : state)
         world.step();
-    state.counters["allocs/frame"] = static_cast<double>(allocations - before) /
+    state.counters["allocs/frame"] = static_cast<double>(heapAllocations() - before) /
                                      static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

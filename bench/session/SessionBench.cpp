@@ -2,41 +2,18 @@
 // and pending expectations, once the hands hold still (a steady frame), and over a whole session file.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <ostream>
 #include <streambuf>
 
 #include "app/Session.h"
 #include "app/SessionRun.h"
 #include "app/Startup.h"
+#include "bench/common/HeapCount.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 
-// Counts heap allocations.
-static long long allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
-
-// The timeline goes nowhere (and takes no memory).
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 // One pump of the hands (the orb is spawned and charged), then they rest from 6 s on.
 const char* kSteady = R"({
@@ -58,7 +35,7 @@ const char* kSteady = R"({
               { "log": "Instance 2", "count": 0 } ] })";
 
 struct Fixture {
-    NullBuffer buffer;
+    NullStreamBuffer buffer;
     std::ostream out{&buffer};
     Session session;
     std::unique_ptr<World> world;
@@ -76,10 +53,10 @@ void BM_SteadySessionFrame(benchmark::State& state) {
     Fixture f(parseJsonText(kSteady, "bench session"));
     while (f.world->time().timeAsDouble() < 8.0)
         f.run->frame();
-    long long before = allocations;
+    long long before = heapAllocations();
     for (auto _ : state)
         f.run->frame();
-    state.counters["allocs/frame"] = static_cast<double>(allocations - before) /
+    state.counters["allocs/frame"] = static_cast<double>(heapAllocations() - before) /
                                      static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -91,12 +68,12 @@ void BM_OrbPhoneSession(benchmark::State& state) {
     long long frames = 0, allocated = 0;
     for (auto _ : state) {
         Fixture f(readJsonFile(STILLROOM_CONTENT_DIR "/sessions/orb-phone.json", "orb-phone.json"));
-        long long before = allocations;
+        long long before = heapAllocations();
         while (!f.run->done()) {
             f.run->frame();
             ++frames;
         }
-        allocated += allocations - before;
+        allocated += heapAllocations() - before;
         benchmark::DoNotOptimize(f.run->finish());
     }
     state.counters["allocs/frame"] =

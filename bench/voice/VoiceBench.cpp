@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
+#include "bench/common/HeapCount.h"
 #include "engine/assets/EngineAssets.h"
 #include "engine/audio/Microphone.h"
 #include "engine/audio/SimulatedCapture.h"
@@ -23,20 +23,6 @@
 #include "engine/platform/NativeLibraries.h"
 #include "voice/DesktopSpeechRecognizer.h"
 #include "voice/VoiceTypes.h"
-
-static long long allocations = 0;
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -119,11 +105,11 @@ void BM_Processing(benchmark::State& state) {
     for (auto _ : state) {
         now += samples / 16000.0;
         path.microphone->update(now);
-        const long long before = allocations;
+        const long long before = heapAllocations();
         const auto start = Clock::now();
         path.recognizer->processing();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        allocs += allocations - before;
+        allocs += heapAllocations() - before;
     }
     state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }

@@ -46,7 +46,9 @@ void AudioMixer::mix(std::span<float> out, int frames, int rate) {
             v.ended = false;
         }
         if (v.ended) return;
-        float gain = s.volume;
+        // A source's volume is a loudness from silent to full: values outside (a controller easing a
+        // sound a little past 0) are clamped, never played inverted or amplified.
+        float gain = std::isfinite(s.volume) ? std::clamp(s.volume, 0.0f, 1.0f) : 0.0f;
         if (hasListener_) gain *= attenuation(glm::distance(s.transform().position(), listener_));
         const double step = static_cast<double>(clip.frequency) / rate;
         const int ch = clip.channels;

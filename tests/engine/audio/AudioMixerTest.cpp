@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -53,6 +54,12 @@ TEST(AudioMixer, LoudnessFallsWithDistanceBeyondOneMetreAndStopsFarAway) {
     EXPECT_FLOAT_EQ(w.left(1)[0], 0.5f * 0.25f);
     w.mixer.setListener(nullptr);
     EXPECT_FLOAT_EQ(w.left(1)[0], 0.5f);
+
+    // A volume outside silent..full is heard as its nearest end.
+    for (auto [volume, heard] : {std::pair{-0.0069f, 0.0f}, {1.5f, 1.0f}}) {
+        w.source->volume = volume;
+        EXPECT_FLOAT_EQ(w.left(1)[0], heard) << volume;
+    }
 }
 
 TEST(AudioMixer, ALoopingClipWrapsAndAClipThatDoesNotLoopEndsInSilence) {
