@@ -2,6 +2,8 @@
 
 #include "engine/assets/Json.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiElements.h"
 
 void TextTimeline::collect(Scene* scene) {
     changes_.clear();
@@ -9,9 +11,12 @@ void TextTimeline::collect(Scene* scene) {
         shown_.clear();
         return;
     }
-    for (const auto& object : scene->objects()) {
-        Text* label = object->getComponent<Text>();
-        if (!label) continue;
+    // The enabled on-screen elements the scene keeps a list of, not a walk of every object.
+    UiElements* elements = scene->world().service<UiElements>();
+    if (!elements) return;
+    elements->list().forEach([&](Behaviour& element) {
+        auto* label = dynamic_cast<Text*>(&element);
+        if (!label || !label->isActiveAndEnabled()) return;
         auto [at, added] = shown_.try_emplace(label);
         Shown& shown = at->second;
         // An entry whose label went is a new label that took its place.
@@ -20,12 +25,12 @@ void TextTimeline::collect(Scene* scene) {
             shown.label = Ref<Text>(label);
             shown.text.clear();
         }
-        if (fresh && label->text.empty()) continue;
-        if (!fresh && shown.text == label->text) continue;
+        if (fresh && label->text.empty()) return;
+        if (!fresh && shown.text == label->text) return;
         shown.text = label->text;
         // Text that is not UTF-8 is shown with replacement characters.
-        changes_.push_back("text " + object->path() + " = " +
+        changes_.push_back("text " + label->gameObject().path() + " = " +
                            Json(label->text).dump(-1, ' ', false, Json::error_handler_t::replace));
-    }
+    });
     std::erase_if(shown_, [](const auto& entry) { return !entry.second.label; });
 }

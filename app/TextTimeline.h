@@ -9,10 +9,10 @@
 
 class Scene;
 
-// The on-screen texts of a run, for its timeline: after each frame, every text label on an active object
-// of the scene is compared with what it showed after the frame before, and each change (a label's first
-// non-empty text included) is told as one event, "text <object path> = <text as a JSON string>", so line
-// feeds stay on one line.
+// The on-screen texts of a run, for its timeline: after each frame, every enabled text label on an active
+// object of the scene is compared with what it showed after the frame before, and each change (a label's
+// first non-empty text included) is told as one event, "text <object path> = <text as a JSON string>", so
+// line feeds stay on one line.
 class TextTimeline {
 public:
     // Calls tell(event) once per change, in scene order.
