@@ -1,7 +1,6 @@
 // Broken and hostile content, each tried as `stillroom run` runs it: the exit code and the message it gives,
 // never a crash, a hang or memory running out.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ForgedFlac.h"
 #include "app/SessionRunner.h"
 
 namespace {
@@ -21,31 +21,6 @@ std::string repeat(const std::string& text, int times) {
     for (int i = 0; i < times; ++i)
         out += text;
     return out;
-}
-
-// A 16-frame FLAC file whose stream info claims 100,000 frames.
-void writeShortFlac(const fs::path& file) {
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-    const short samples[16] = {};
-    sf_writef_short(out, samples, 16);
-    sf_close(out);
-    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char bytes[8];
-    io.seekg(18);  // the 8 bytes of the stream info that end with the 36-bit frame count
-    io.read(reinterpret_cast<char*>(bytes), 8);
-    std::uint64_t packed = 0;
-    for (unsigned char b : bytes)
-        packed = packed << 8 | b;
-    packed = (packed & ~((std::uint64_t{1} << 36) - 1)) | 100000;
-    for (int i = 7; i >= 0; --i, packed >>= 8)
-        bytes[i] = static_cast<unsigned char>(packed & 0xff);
-    io.seekp(18);
-    io.write(reinterpret_cast<const char*>(bytes), 8);
 }
 
 struct Case {
@@ -76,7 +51,7 @@ TEST_P(HostileInput, IsRefusedOrBoundedWithAClearMessage) {
     std::ofstream(content / "project.json")
         << R"({ "scenes": ["scenes/plain.json"], "layers": { "8": "Room" } })";
     std::ofstream(content / "scenes/plain.json") << R"({ "objects": [ { "name": "Head" } ] })";
-    writeShortFlac(content / "audio/short.flac");
+    writeForgedFlac(content / "audio/short.flac", 100000);
     std::ofstream(base / "secret.json") << R"({ "objects": [] })";
     fs::create_symlink(base / "secret.json", content / "scenes/outside.json");
     for (const auto& [path, text] : c.files)

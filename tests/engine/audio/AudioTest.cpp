@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "ForgedFlac.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/SceneLoader.h"
@@ -42,32 +42,6 @@ void writeWav(const fs::path& file, int rate, int channels, int frames, std::int
     put32(out, bytes);
     for (int i = 0; i < frames * channels; ++i)
         put16(out, static_cast<std::uint16_t>(value));
-}
-
-// A 16-frame FLAC file whose stream info then claims `claimed` frames (its 36-bit frame count).
-void writeFlacClaiming(const fs::path& file, std::uint64_t claimed) {
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-    const short samples[16] = {};
-    sf_writef_short(out, samples, 16);
-    sf_close(out);
-    // "fLaC", the block header, then 10 bytes of the stream info before the 8 that end with the count.
-    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char bytes[8];
-    io.seekg(18);
-    io.read(reinterpret_cast<char*>(bytes), 8);
-    std::uint64_t packed = 0;
-    for (unsigned char b : bytes)
-        packed = packed << 8 | b;
-    packed = (packed & ~((std::uint64_t{1} << 36) - 1)) | claimed;
-    for (int i = 7; i >= 0; --i, packed >>= 8)
-        bytes[i] = static_cast<unsigned char>(packed & 0xff);
-    io.seekp(18);
-    io.write(reinterpret_cast<const char*>(bytes), 8);
 }
 
 // A content folder of its own with two clips: 0.5 s mono at 8 kHz, 0.25 s stereo at 16 kHz.
@@ -137,7 +111,7 @@ TEST_F(AudioWorld, HeaderClaimingMoreThanTheFileHoldsIsRefused) {
     AssetStore& store = *world.service<AssetStore>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        writeFlacClaiming(root / c.file, c.claimed);
+        writeForgedFlac(root / c.file, c.claimed);
         try {
             EXPECT_EQ(store.load<AudioClip>(c.file)->samples(), 16);
             EXPECT_EQ(c.message, nullptr);
