@@ -1,7 +1,6 @@
 #include "app/Session.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "app/SessionReader.h"
@@ -129,10 +128,9 @@ void Session::readCalls(const Json& section, const SessionReader& r, Session& s)
                 if (a.is_boolean()) {
                     e.arg = a.get<bool>();
                 } else if (a.is_number_integer()) {
-                    if (a.get<double>() < std::numeric_limits<int>::min() ||
-                        a.get<double>() > std::numeric_limits<int>::max())
-                        r.fail(wa, "the number is out of range");
-                    e.arg = a.get<int>();
+                    std::optional<int> n = wholeNumber<int>(a);
+                    if (!n) r.fail(wa, "the number is out of range");
+                    e.arg = *n;
                 } else if (a.is_number()) {
                     std::optional<float> f = floatNumber(a);
                     if (!f) r.fail(wa, "the number is out of range");

@@ -16,19 +16,6 @@ struct Level {
     bool wantsKey = true;   // objects: the next string is a key
 };
 
-std::string position(std::string_view text, std::size_t at, const std::string& fileName) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fileName + ":" + std::to_string(line) + ":" + std::to_string(column);
-}
-
 // "objects[0].children[3].name"; a long path keeps its first and last parts.
 std::string pathOf(const std::vector<Level>& levels) {
     std::vector<std::string> parts;
@@ -57,10 +44,23 @@ bool isNumberChar(char c) {
 
 }  // namespace
 
+std::string jsonTextPosition(std::string_view text, std::size_t at, const std::string& fileName) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fileName + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
 void checkJsonLimits(std::string_view text, const std::string& fileName) {
     std::vector<Level> levels;
     auto fail = [&](std::size_t at, const std::string& what) {
-        throw LoadError(position(text, at, fileName) + ": " + pathOf(levels) + ": " + what);
+        throw LoadError(jsonTextPosition(text, at, fileName) + ": " + pathOf(levels) + ": " + what);
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

@@ -11,6 +11,9 @@ constexpr int kMaxJsonDepth = 256;
 // Larger files are refused before they are read.
 constexpr std::size_t kMaxJsonBytes = std::size_t{256} << 20;
 
+// "file:line:column" of the byte at offset `at` of a document's text (both counted from 1).
+std::string jsonTextPosition(std::string_view text, std::size_t at, const std::string& fileName);
+
 // Throws LoadError "file:line:column: path: what" when the text nests arrays and objects deeper than
 // kMaxJsonDepth or holds a number beyond the range of a double. Text that is not JSON is left to the parser.
 void checkJsonLimits(std::string_view text, const std::string& fileName);

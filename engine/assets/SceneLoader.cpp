@@ -20,21 +20,13 @@ Json parseJsonText(const std::string& text, const std::string& fileName) {
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         // nlohmann's text: "[json.exception.parse_error.101] parse error at line 1, column 25: syntax error
         // while parsing value - unexpected '}'; ..."; keep only the part after the last " - ".
         std::string what = e.what();
         size_t dash = what.rfind(" - ");
         if (dash != std::string::npos) what = what.substr(dash + 3);
-        throw LoadError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+        // e.byte counts from 1 the byte where the parser stopped.
+        throw LoadError(jsonTextPosition(text, e.byte > 0 ? e.byte - 1 : 0, fileName) +
                         ": syntax error: " + what);
     } catch (const Json::exception& e) {
         // Anything else the parser refuses; its text without the library's "[json.exception...] " tag.
