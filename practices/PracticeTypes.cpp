@@ -6,6 +6,7 @@
 #include "practices/EnergySphere.h"
 #include "practices/EnergySphereVizualizer.h"
 #include "practices/LaserStart.h"
+#include "practices/MEDITATION.h"
 #include "practices/MaskScaler.h"
 #include "practices/Palming.h"
 #include "practices/PhasedRoomMovement.h"
@@ -53,4 +54,5 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<EnergySphereVizualizer>("EnergySphereVizualizer");
     registry.component<BreatheControl>("BreatheControl");
     registry.component<Palming>("Palming");
+    registry.component<MEDITATION>("MEDITATION");
 }
