@@ -22,6 +22,7 @@
 #include "engine/platform/ResourceBundles.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
@@ -69,6 +70,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<RenderScene>());
+    world->addService(std::make_unique<ParticleSimulation>(*world));
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
     // Polled input: fed by the desktop's mouse and keys or by a session's input entries.

@@ -9,6 +9,7 @@
 #include "practices/MEDITATION.h"
 #include "practices/MaskScaler.h"
 #include "practices/Palming.h"
+#include "practices/ParticleAttractorBhv.h"
 #include "practices/PhasedRoomMovement.h"
 #include "practices/PortalManager.h"
 #include "practices/Shield.h"
@@ -55,4 +56,5 @@ void registerPracticeTypes(TypeRegistry& registry) {
     registry.component<BreatheControl>("BreatheControl");
     registry.component<Palming>("Palming");
     registry.component<MEDITATION>("MEDITATION");
+    registry.component<ParticleAttractorBhv>("ParticleAttractorBhv");
 }

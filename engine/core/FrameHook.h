@@ -18,7 +18,8 @@ inline constexpr int Gaze = 300;
 // Physics, once per fixed step after every fixedUpdate: the simulation step, then the trigger moments.
 inline constexpr int PhysicsStep = 100;
 inline constexpr int Triggers = 200;
-// Animation: animators evaluate, then the inverse-kinematics pass.
+// Animation: particle systems advance, then animators evaluate, then the inverse-kinematics pass.
+inline constexpr int Particles = 50;
 inline constexpr int Animators = 100;
 inline constexpr int InverseKinematics = 200;
 // Render: cameras draw (with their beforeRender / afterRender moments), then the frame is presented.

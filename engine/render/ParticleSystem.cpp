@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleSystemRenderer.h"
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
@@ -113,8 +114,12 @@ void ParticleSystem::simulate(float dt) {
     emit(due);
 }
 
+Enrolment* ParticleSystem::enrolment() const {
+    return world().service<ParticleSimulation>();
+}
+
 void ParticleSystem::lateUpdate() {
-    simulate(time().deltaTime());
+    if (!world().service<ParticleSimulation>()) simulate(time().deltaTime());
 }
 
 int ParticleSystem::getParticles(std::span<Particle> out) const {

@@ -18,8 +18,11 @@ enum class ParticleSystemSimulationSpace { Local, World };
 // A simple particle emitter: while playing it emits emissionRate particles per second (at most
 // maxParticles alive) from inside a sphere of shapeRadius around its object, each flying outwards at
 // startSpeed with the start size, colour and lifetime of the moment it is born. Live particles age and
-// move in the system's own lateUpdate, so what components set in update (a start colour, say) takes
-// effect in the same frame. Random draws come from the world's generator, so a run is deterministic.
+// move once a frame through the world's ParticleSimulation, after every update and before any
+// lateUpdate: what components set in update (a start colour, say) takes effect in the same frame, and
+// what reads the particles late in the frame sees this frame's births. In a world without that service
+// the system advances in its own lateUpdate. Random draws come from the world's generator, so a run is
+// deterministic.
 //
 // However large maxParticles is, at most kParticleLimit particles live (and so at most that many are
 // born in one frame); a larger value is kept as set, with a warning at creation.
@@ -78,6 +81,8 @@ public:
     void setMaterial(Ref<Material> material);
 
     static void describe(TypeBuilder<ParticleSystem>& t);
+
+    Enrolment* enrolment() const override;
 
 protected:
     void awake() override;
