@@ -7,8 +7,8 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 
-// A component for session tests: methods a session calls, a static, and a line logged every frame while
-// chatty.
+// A component for session tests: methods a session calls (one switches the engine log), a static, and a
+// line logged every frame while chatty.
 class SessionProbe : public Behaviour {
 public:
     bool chatty = false;
@@ -19,6 +19,7 @@ public:
     void remove(std::string path) {
         if (SceneObject* target = scene().find(path)) destroy(*target);
     }
+    void switchLog(bool on) { world().log().setEnabled(on); }
     static void countUp() { ++count; }
 
     static void describe(TypeBuilder<SessionProbe>& t) {
@@ -26,6 +27,7 @@ public:
             .method("Say", &SessionProbe::say)
             .method("Load", &SessionProbe::load)
             .method("Remove", &SessionProbe::remove)
+            .method("SwitchLog", &SessionProbe::switchLog)
             .staticField("count", &SessionProbe::count, 0)
             .staticMethod("CountUp", &SessionProbe::countUp);
     }
