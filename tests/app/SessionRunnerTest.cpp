@@ -77,6 +77,19 @@ TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
     EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
 }
 
+// Keys of local poses place an object within its parent, so it goes along when the parent moves.
+TEST(Session, LocalKeysPoseAnObjectWithinItsParent) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "tracks": { "Room": [ { "t": 0, "position": [0, 0, 0] }, { "t": 1, "position": [4, 0, 0] } ],
+                  "Room/Lamp": [ { "t": 0, "localPosition": [0, 2, 0], "localRotation": [0, 90, 0] } ] },
+      "expect": [
+        { "t": 0.5, "object": "Room/Lamp", "component": "Transform", "field": "position", "equals": [2, 2, 0],
+          "tolerance": 0.001 },
+        { "object": "Room/Lamp", "component": "Transform", "field": "localPosition", "equals": [0, 2, 0] } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+}
+
 // A press lasts one frame, held or let go in the same frame; an axis holds its value until the next entry.
 TEST(Session, InputEntriesFeedThePolledInput) {
     Outcome o = runSession(R"({
@@ -401,6 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"microphoneWithoutWav",
                    R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1 } ] })",
                    "microphone[0].wav: expected the content path of a sound file"},
+        BadSession{"trackMixesWorldAndLocal",
+                   R"({ "scene": "scenes/probe.json", "tracks": { "Head": [ { "t": 0, "position": [0, 1, 0] },
+                        { "t": 1, "localPosition": [0, 2, 0] } ] } })",
+                   "tracks.Head[1]: the keys of one track are all world poses or all local ones"},
         BadSession{"inputUnknownAxis",
                    R"({ "scene": "scenes/probe.json", "input": [ { "t": 1, "axis": "Lean", "value": 1 } ] })",
                    "input[0].axis: no axis named 'Lean'"},
