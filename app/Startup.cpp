@@ -24,6 +24,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/StereoEyes.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "engine/xr/DisplayLoaders.h"
@@ -45,8 +46,10 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    world->addService(
-        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    auto application =
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string());
+    application->setVerbose(options.verbose);
+    world->addService(std::move(application));
     // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
     if (options.androidPlayer) {
         world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
@@ -69,6 +72,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // The lists of what the scene holds for drawing exist in every world, so the components enrol with
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
+    world->addService(std::make_unique<StereoEyes>(*world));
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<ParticleSimulation>(*world));
     world->addService(std::make_unique<UiElements>());
