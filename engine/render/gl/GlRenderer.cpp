@@ -131,6 +131,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                                      nearPlane, farPlane);
                 RenderView v =
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
+                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
                 fb->bind();
                 renderView(v, scene, true, 0);
             }
@@ -144,6 +145,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 const Vec3 offset(eye == 0 ? -kEyeSeparation * 0.5f : kEyeSeparation * 0.5f, 0.0f, 0.0f);
                 RenderView v = RenderView::make(
                     poseMatrix(t.position() + t.rotation() * offset, t.rotation()), proj, w, h);
+                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
                 output_->bindEye(eye, w, h);
                 renderView(v, scene, true, eye);
                 ui_->drawOverlay(v, reticle_);
@@ -153,6 +155,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             Mat4 proj =
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             RenderView v = RenderView::make(poseMatrix(t.position(), t.rotation()), proj, w, h);
+            v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
             output_->output().bind();
             renderView(v, scene, true, 0);
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));

@@ -196,6 +196,23 @@ TEST(GlRenderer, ACameraWithARenderTextureDrawsIntoItAndAMaterialShowsIt) {
     EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kBlue, 0.02f));
 }
 
+// A camera draws the renderers of the layers in its culling mask only, into the screen and into a texture.
+TEST(GlRenderer, ACameraDrawsOnlyTheLayersOfItsCullingMask) {
+    GlWorld w;
+    Scene& scene = w.load(R"({"objects": [
+        {"name": "Head", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Near", "layer": 5, "position": [0, 0, 2], "components": [{"type": "MeshRenderer", "mesh": "primitive:cube"}]},
+        {"name": "Far", "position": [0, 0, 6], "scale": [4, 4, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube"}]}]})");
+    renderer(scene, "Near").setSharedMaterial(w.material("Stillroom/Opaque", kRed));
+    renderer(scene, "Far").setSharedMaterial(w.material("Stillroom/Opaque", kGreen));
+    w.frame();
+    EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kRed, 0.01f));
+    scene.find("Head")->getComponent<Camera>()->cullingMask = ~(1 << 5);
+    w.frame();
+    EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kGreen, 0.01f));
+}
+
 TEST(GlRenderer, LitSurfacesTakeTheAmbientIntensityAndTheLights) {
     GlWorld w;
     Scene& scene = w.load(R"({"settings": {"ambientIntensity": 0},
