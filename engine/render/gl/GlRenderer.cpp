@@ -17,6 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlowPass.h"
 #include "engine/render/gl/PortalPass.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/RendererPass.h"
@@ -33,11 +34,13 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
+    glow_ = std::make_unique<GlowPass>(*gl_);
     world_.addFrameHook(FramePhase::Render, HookOrder::Cameras, [this](float) { frame(); });
 }
 
 GlRenderer::~GlRenderer() {
     // The passes and resources hold GL objects: they go before the context.
+    glow_.reset();
     ui_.reset();
     portals_.reset();
     renderers_.reset();
@@ -146,8 +149,9 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 RenderView v = RenderView::make(
                     poseMatrix(t.position() + t.rotation() * offset, t.rotation()), proj, w, h);
                 v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
-                output_->bindEye(eye, w, h);
+                FrameBuffer& picture = output_->bindEye(eye, w, h);
                 renderView(v, scene, true, eye);
+                if (camera.renderPostProcessing) glow_->apply(picture);
                 ui_->drawOverlay(v, reticle_);
             }
         } else {
@@ -158,6 +162,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
             output_->output().bind();
             renderView(v, scene, true, 0);
+            if (camera.renderPostProcessing) glow_->apply(output_->output());
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
         }
     }

@@ -20,6 +20,7 @@ class RendererPass;
 class Scene;
 class SkyboxPass;
 class StereoCompositor;
+class GlowPass;
 class UiPass;
 class World;
 struct GlResources;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<RendererPass> renderers_;
     std::unique_ptr<PortalPass> portals_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<GlowPass> glow_;
 
     float eyeScale_ = 1.0f;
     std::function<float()> eyeScaleSource_;
