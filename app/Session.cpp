@@ -67,7 +67,7 @@ void Session::readTracks(const Json& section, const SessionReader& r, Session& s
             std::string w = where + "[" + std::to_string(i) + "]";
             r.keys(keys[i], w, {"t", "position", "rotation"});
             Key k;
-            k.t = r.time(keys[i], w);
+            k.t = r.eventTime(keys[i], w, s);
             if (keys[i].contains("position")) k.position = r.vec3(keys[i]["position"], w + ".position");
             if (keys[i].contains("rotation"))
                 k.rotation = fromEuler(r.vec3(keys[i]["rotation"], w + ".rotation"));

@@ -21,6 +21,8 @@ public:
     void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
     // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
+    // The folder snapshots are written into (the current folder by default); no snapshot leaves it.
+    void setSnapshotFolder(std::filesystem::path folder) { snapshotFolder_ = std::move(folder); }
 
 private:
     std::filesystem::path contentRoot_;
@@ -29,4 +31,5 @@ private:
     bool progress_ = true;
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
+    std::filesystem::path snapshotFolder_ = ".";
 };

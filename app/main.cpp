@@ -26,13 +26,14 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--snapshot-every S] SESSION\n"
+    "usage: stillroom run [--snapshot-every S] [--snapshots DIR] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
-    "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
-    "folder.\n"
+    "every S seconds (SESSION-Ts.png, S at least one frame) are drawn offscreen and written as PNGs of both\n"
+    "eyes into the current folder, or into DIR with --snapshots DIR; a snapshot file outside that folder is\n"
+    "refused. At most 10000 snapshots a run.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
 
 const char* kInspectHelp =
@@ -129,21 +130,27 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        if (args.size() == 3 && args[0] == "--snapshot-every") {
-            try {
-                size_t used = 0;
-                every = std::stod(args[1], &used);
-                if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
-            } catch (const std::exception&) {
-                std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
-                          << args[1] << "'\n";
-                return 2;
+        std::filesystem::path shots = ".";
+        while (args.size() >= 3 && (args[0] == "--snapshot-every" || args[0] == "--snapshots")) {
+            if (args[0] == "--snapshots") {
+                shots = args[1];
+            } else {
+                try {
+                    size_t used = 0;
+                    every = std::stod(args[1], &used);
+                    if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
+                } catch (const std::exception&) {
+                    std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
+                              << args[1] << "'\n";
+                    return 2;
+                }
             }
             args.erase(args.begin(), args.begin() + 2);
         }
         if (args.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
         runner.setSnapshotEvery(every);
+        runner.setSnapshotFolder(shots);
         return runner.run(args[0]);
     }
     if (command == "play") {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cmath>
+#include <string>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/RenderTexture.h"
@@ -24,7 +28,26 @@ public:
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("renderPostProcessing", &Camera::renderPostProcessing)
-            .field("targetTexture", &Camera::targetTexture);
+            .field("targetTexture", &Camera::targetTexture)
+            .check("fieldOfView",
+                   [](const Camera& c) {
+                       return c.fieldOfView > 0.0f && c.fieldOfView < 180.0f
+                                  ? std::string()
+                                  : "expected an angle above 0 and below 180 degrees, got " +
+                                        formatFloat(c.fieldOfView);
+                   })
+            .check("nearClipPlane",
+                   [](const Camera& c) {
+                       return c.nearClipPlane > 0.0f
+                                  ? std::string()
+                                  : "expected a distance above 0, got " + formatFloat(c.nearClipPlane);
+                   })
+            .check("farClipPlane", [](const Camera& c) {
+                return c.farClipPlane > c.nearClipPlane && std::isfinite(c.farClipPlane)
+                           ? std::string()
+                           : "expected a distance beyond the near plane (" + formatFloat(c.nearClipPlane) +
+                                 "), got " + formatFloat(c.farClipPlane);
+            });
     }
 
     Enrolment* enrolment() const override { return world().service<Cameras>(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/math/MathTypes.h"
+
+class ContentPaths;
 
 enum class PrimitiveType { Cube, Sphere, Quad, Plane, Cylinder, Capsule };
 
@@ -35,7 +38,14 @@ public:
     // The mesh for a built-in name; throws LoadError for any other name.
     static std::unique_ptr<Mesh> primitiveNamed(const std::string& path);
     static std::unique_ptr<Mesh> makePrimitive(PrimitiveType type);
-    // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb) under its node transforms, as one
-    // mesh in this system's axes (glTF's x is mirrored). Throws LoadError naming the file.
-    static std::unique_ptr<Mesh> fromGltf(const std::string& realPath, const std::string& shownName);
+    // The largest model file (.gltf, .glb and the buffers a .gltf names) that is read.
+    static constexpr std::uintmax_t kMaxModelBytes = std::uintmax_t{256} << 20;
+
+    // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb, a content path) under its node
+    // transforms, as one mesh in this system's axes (glTF's x is mirrored). Buffer files are content paths
+    // relative to the model's folder. Throws LoadError naming the file.
+    static std::unique_ptr<Mesh> fromGltf(const ContentPaths& paths, const std::string& contentPath);
+    // The bytes of a model file, refused above kMaxModelBytes.
+    static std::vector<unsigned char> readModelBytes(const std::filesystem::path& realPath,
+                                                     const std::string& shownName);
 };

@@ -1,15 +1,21 @@
 // Mesh::fromGltf: geometry of a glTF 2.0 file through tinygltf; images are not decoded (materials come
-// from the renderer that draws the mesh).
+// from the renderer that draws the mesh). The file's JSON is checked against the limits of every JSON
+// document before the library reads it, its buffers are read through the content-path rules, and every
+// count, offset and stride is checked against its buffer view and buffer before anything is allocated.
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/ContentPaths.h"
+#include "engine/assets/JsonLimits.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Mesh.h"
 
@@ -20,47 +26,94 @@ bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
+// a + b and a × b, false when the result does not fit in 64 bits.
+bool add(std::uint64_t a, std::uint64_t b, std::uint64_t& out) {
+    return !__builtin_add_overflow(a, b, &out);
+}
+bool mul(std::uint64_t a, std::uint64_t b, std::uint64_t& out) {
+    return !__builtin_mul_overflow(a, b, &out);
+}
+
+// Where an accessor's elements lie in its buffer.
+struct Span {
+    const unsigned char* first = nullptr;
+    std::size_t stride = 0;
+    std::size_t count = 0;
+};
+
+// The bytes of an accessor of `count` elements of elementBytes each, checked in arithmetic that cannot wrap:
+// the view lies within its buffer and the elements within the view.
+Span accessorSpan(const tinygltf::Model& model, const tinygltf::Accessor& acc, std::uint64_t elementBytes,
+                  const std::string& what) {
+    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size()))
+        throw LoadError(what + " has no buffer view");
+    const auto& view = model.bufferViews[static_cast<std::size_t>(acc.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
+        throw LoadError(what + ": its buffer view names no buffer");
+    const auto& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
+    std::uint64_t viewEnd = 0;
+    if (!add(view.byteOffset, view.byteLength, viewEnd) || viewEnd > buffer.data.size())
+        throw LoadError(what + ": its buffer view reaches past its buffer");
+    const std::uint64_t stride = view.byteStride ? view.byteStride : elementBytes;
+    if (stride < elementBytes) throw LoadError(what + ": its stride is shorter than an element");
+    std::uint64_t need = acc.byteOffset, last = 0;
+    if (acc.count > 0 &&
+        (!mul(stride, acc.count - 1, last) || !add(need, last, need) || !add(need, elementBytes, need)))
+        throw LoadError(what + " reads past its buffer");
+    if (need > view.byteLength) throw LoadError(what + " reads past its buffer");
+    return {buffer.data.data() + view.byteOffset + acc.byteOffset, static_cast<std::size_t>(stride),
+            static_cast<std::size_t>(acc.count)};
+}
+
+// The most vertices and triangle corners a model may make, all of its meshes and node instances together.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+constexpr std::size_t kMaxIndices = std::size_t{3} << 22;
+
+std::string accessorName(int index) {
+    return "accessor " + std::to_string(index);
+}
+
 // Reads one accessor as floats (count × components), whatever its stored component type.
 std::vector<float> readFloats(const tinygltf::Model& model, int accessorIndex, int components,
                               const std::string& file) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
         throw LoadError(file + ": an accessor index is out of range");
     const auto& acc = model.accessors[static_cast<size_t>(accessorIndex)];
+    const std::string what = file + ": " + accessorName(accessorIndex);
     if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type)) != components ||
         acc.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
-        throw LoadError(file + ": accessor " + std::to_string(accessorIndex) + " is not " +
-                        std::to_string(components) + " floats per element");
-    std::vector<float> out(acc.count * static_cast<size_t>(components), 0.0f);
-    if (acc.bufferView < 0) return out;  // all zero (sparse accessors are not read)
-    const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-    const auto& buffer = model.buffers.at(static_cast<size_t>(view.buffer));
-    size_t stride = view.byteStride ? view.byteStride : sizeof(float) * static_cast<size_t>(components);
-    size_t start = view.byteOffset + acc.byteOffset;
-    size_t need = acc.count ? start + stride * (acc.count - 1) + sizeof(float) * components : start;
-    if (need > buffer.data.size() || need > view.byteOffset + view.byteLength)
-        throw LoadError(file + ": accessor " + std::to_string(accessorIndex) + " reads past its buffer");
-    for (size_t i = 0; i < acc.count; ++i)
-        std::memcpy(&out[i * static_cast<size_t>(components)], buffer.data.data() + start + i * stride,
-                    sizeof(float) * static_cast<size_t>(components));
+        throw LoadError(what + " is not " + std::to_string(components) + " floats per element");
+    if (acc.count > kMaxVertices)
+        throw LoadError(what + ": " + std::to_string(acc.count) + " elements, more than a model may hold (" +
+                        std::to_string(kMaxVertices) + ")");
+    const auto n = static_cast<std::size_t>(components);
+    if (acc.bufferView < 0) return std::vector<float>(acc.count * n, 0.0f);  // all zero (sparse is not read)
+    const Span span = accessorSpan(model, acc, sizeof(float) * n, what);
+    std::vector<float> out(span.count * n);
+    for (size_t i = 0; i < span.count; ++i)
+        std::memcpy(&out[i * n], span.first + i * span.stride, sizeof(float) * n);
     return out;
 }
 
 std::vector<std::uint32_t> readIndices(const tinygltf::Model& model, int accessorIndex,
                                        const std::string& file) {
-    const auto& acc = model.accessors.at(static_cast<size_t>(accessorIndex));
-    if (acc.bufferView < 0) throw LoadError(file + ": an index accessor has no data");
-    const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-    const auto& buffer = model.buffers.at(static_cast<size_t>(view.buffer));
-    size_t size =
-        static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType)));
-    if (size != 1 && size != 2 && size != 4) throw LoadError(file + ": indices of an unknown type");
-    size_t stride = view.byteStride ? view.byteStride : size;
-    size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count && start + stride * (acc.count - 1) + size > buffer.data.size())
-        throw LoadError(file + ": indices read past their buffer");
-    std::vector<std::uint32_t> out(acc.count);
-    for (size_t i = 0; i < acc.count; ++i) {
-        const unsigned char* p = buffer.data.data() + start + i * stride;
+    if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size()))
+        throw LoadError(file + ": an index accessor is out of range");
+    const auto& acc = model.accessors[static_cast<size_t>(accessorIndex)];
+    const std::string what = file + ": index " + accessorName(accessorIndex);
+    const int type = acc.componentType;
+    if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        throw LoadError(what + " holds indices of an unknown type");
+    if (acc.type != TINYGLTF_TYPE_SCALAR) throw LoadError(what + " is not a list of single indices");
+    if (acc.count > kMaxIndices)
+        throw LoadError(what + ": " + std::to_string(acc.count) + " indices, more than a model may hold (" +
+                        std::to_string(kMaxIndices) + ")");
+    const auto size = static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(type)));
+    const Span span = accessorSpan(model, acc, size, what);
+    std::vector<std::uint32_t> out(span.count);
+    for (size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.first + i * span.stride;
         if (size == 1) out[i] = *p;
         if (size == 2) out[i] = static_cast<std::uint32_t>(p[0] | (p[1] << 8));
         if (size == 4) std::memcpy(&out[i], p, 4);
@@ -103,6 +156,9 @@ void addPrimitive(Mesh& out, const tinygltf::Model& model, const tinygltf::Primi
         uv = readFloats(model, it->second, 2, file);
     if ((!n.empty() && n.size() != count * 3) || (!uv.empty() && uv.size() != count * 2))
         throw LoadError(file + ": a primitive's attributes differ in length");
+    if (out.positions.size() + count > kMaxVertices)
+        throw LoadError(file + ": more than " + std::to_string(kMaxVertices) +
+                        " vertices in all (a model may hold no more)");
     const auto base = static_cast<std::uint32_t>(out.positions.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t i = 0; i < count; ++i) {
@@ -122,6 +178,9 @@ void addPrimitive(Mesh& out, const tinygltf::Model& model, const tinygltf::Primi
             idx[i] = static_cast<std::uint32_t>(i);
     }
     if (idx.size() % 3 != 0) throw LoadError(file + ": a triangle list whose length is not a multiple of 3");
+    if (out.indices.size() + idx.size() > kMaxIndices)
+        throw LoadError(file + ": more than " + std::to_string(kMaxIndices / 3) +
+                        " triangles in all (a model may hold no more)");
     for (size_t i = 0; i < idx.size(); i += 3) {
         if (idx[i] >= count || idx[i + 1] >= count || idx[i + 2] >= count)
             throw LoadError(file + ": a triangle index is out of range");
@@ -130,24 +189,130 @@ void addPrimitive(Mesh& out, const tinygltf::Model& model, const tinygltf::Primi
     }
 }
 
+// The library reads a .gltf's buffers through these: each name it asks for is a content path (the model's
+// folder joined with the buffer's uri), resolved by the content-path rules and read up to kMaxModelBytes.
+struct BufferFiles {
+    const ContentPaths& paths;
+    std::string error;  // the first refusal, shown instead of the library's words
+
+    // The folder the library is given: every name it asks for that does not begin with it is its second
+    // guess, the current folder, which is never read.
+    static constexpr std::string_view kBase = "content:";
+
+    // The content path of a name the library asks for; empty for its second guess.
+    static std::string contentPath(const std::string& asked) {
+        if (!asked.starts_with(kBase)) return {};
+        std::string path = asked.substr(kBase.size());
+        if (path.starts_with("/")) path.erase(0, 1);
+        return path;
+    }
+
+    static bool exists(const std::string& asked, void* self) {
+        auto& files = *static_cast<BufferFiles*>(self);
+        const std::string path = contentPath(asked);
+        if (path.empty()) return false;
+        try {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(files.paths.resolve(path), ec);
+        } catch (const LoadError& e) {
+            if (files.error.empty()) files.error = e.what();
+            return false;
+        }
+    }
+    static std::string expand(const std::string& path, void*) { return path; }
+    static bool read(std::vector<unsigned char>* out, std::string* err, const std::string& asked,
+                     void* self) {
+        auto& files = *static_cast<BufferFiles*>(self);
+        const std::string path = contentPath(asked);
+        try {
+            *out = Mesh::readModelBytes(files.paths.resolve(path), path);
+            return true;
+        } catch (const LoadError& e) {
+            if (files.error.empty()) files.error = e.what();
+            if (err) *err = e.what();
+            return false;
+        }
+    }
+    static bool write(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+        return false;
+    }
+};
+
+// The JSON of a .gltf, or the JSON chunk of a .glb, within the limits of every JSON document.
+void checkModelJson(const std::vector<unsigned char>& bytes, bool binary, const std::string& shownName) {
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    if (!binary) {
+        checkJsonLimits(std::string_view(text, bytes.size()), shownName);
+        return;
+    }
+    if (bytes.size() < 20 || std::memcmp(text, "glTF", 4) != 0) return;  // the library says what is wrong
+    std::uint32_t length = 0;
+    std::memcpy(&length, text + 12, 4);
+    if (std::uint64_t{length} + 20 > bytes.size()) return;
+    checkJsonLimits(std::string_view(text + 20, length), shownName);
+}
+
 }  // namespace
 
-std::unique_ptr<Mesh> Mesh::fromGltf(const std::string& realPath, const std::string& shownName) {
+std::vector<unsigned char> Mesh::readModelBytes(const std::filesystem::path& realPath,
+                                                const std::string& shownName) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(realPath, ec);
+    if (ec) throw LoadError(shownName + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxModelBytes)
+        throw LoadError(shownName + ": " + std::to_string(size) +
+                        " bytes, more than a model file may hold (" + std::to_string(kMaxModelBytes) + ")");
+    std::ifstream in(realPath, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.eof() && in.fail()) throw LoadError(shownName + ": cannot be read");
+    return bytes;
+}
+
+std::unique_ptr<Mesh> Mesh::fromGltf(const ContentPaths& paths, const std::string& contentPath) {
+    const std::string& shownName = contentPath;
+    const std::vector<unsigned char> bytes = readModelBytes(paths.existing(contentPath), shownName);
+    const bool binary = contentPath.ends_with(".glb");
+    checkModelJson(bytes, binary, shownName);
+
+    BufferFiles files{paths, {}};
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(skipImage, nullptr);
+    loader.SetFsCallbacks(
+        {BufferFiles::exists, BufferFiles::expand, BufferFiles::read, BufferFiles::write, &files});
+    const std::string folder =
+        std::string(BufferFiles::kBase) + std::filesystem::path(contentPath).parent_path().generic_string();
     tinygltf::Model model;
     std::string err, warn;
-    bool binary = realPath.size() >= 4 && realPath.compare(realPath.size() - 4, 4, ".glb") == 0;
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, realPath)
-                     : loader.LoadASCIIFromFile(&model, &err, &warn, realPath);
+    bool ok = false;
+    try {
+        ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                                  static_cast<unsigned>(bytes.size()), folder)
+                    : loader.LoadASCIIFromString(&model, &err, &warn,
+                                                 reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<unsigned>(bytes.size()), folder);
+    } catch (const std::exception& e) {
+        throw LoadError(shownName + ": not a readable glTF file (" + e.what() + ")");
+    }
+    if (!files.error.empty()) throw LoadError(shownName + ": a buffer: " + files.error);
     if (!ok) {
-        // The loader's messages carry the real path; the content path is what the user knows.
+        for (auto at = err.find(BufferFiles::kBase); at != std::string::npos;
+             at = err.find(BufferFiles::kBase))
+            err.erase(at, BufferFiles::kBase.size());
+        while (!err.empty() && err.back() == '\n')
+            err.pop_back();
         throw LoadError(shownName + ": not a readable glTF file" + (err.empty() ? "" : " (" + err + ")"));
     }
     auto mesh = std::make_unique<Mesh>();
     try {
+        // Nodes may share children: the instances are counted, so that a few nodes naming the same child
+        // twice at every level cannot multiply into billions of visits.
+        constexpr int kMaxNodeInstances = 1 << 16;
+        int instances = 0;
         std::function<void(int, const Mat4&, int)> visit = [&](int index, const Mat4& parent, int depth) {
             if (depth > 64) throw LoadError(shownName + ": nodes nest too deep (a cycle?)");
+            if (++instances > kMaxNodeInstances)
+                throw LoadError(shownName + ": more than " + std::to_string(kMaxNodeInstances) +
+                                " node instances (nodes shared too often)");
             if (index < 0 || index >= static_cast<int>(model.nodes.size()))
                 throw LoadError(shownName + ": a node index is out of range");
             const auto& node = model.nodes[static_cast<size_t>(index)];
