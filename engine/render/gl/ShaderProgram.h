@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/render/gl/ShaderSource.h"
 #include "engine/render/gl/ShaderState.h"
 
 // One linked GLSL program made from one file holding both stages: the file is compiled twice, with
@@ -39,9 +40,11 @@ public:
     // The text of a shader file (real path; file names it in errors). Throws LoadError for a file larger
     // than kMaxSourceBytes or one holding a NUL byte (the compiler would stop reading there).
     static std::string readSource(const std::filesystem::path& realPath, const std::string& file);
-    // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines.
+    // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines (the
+    // line of an included file, when the fault is there). Includes are read through read; without it a
+    // shader cannot include.
     static std::unique_ptr<ShaderProgram> build(const std::string& source, const std::string& file,
-                                                std::string& error);
+                                                std::string& error, const ShaderSource::Reader& read = {});
 
     unsigned id() const { return id_; }
     const std::string& file() const { return file_; }

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/render/gl/ShaderSource.h"
+
 ShaderState ShaderState::parse(const std::string& source, const std::string& file, std::string& error) {
     ShaderState st;
     bool zwriteSet = false, queueSet = false;
@@ -17,6 +19,8 @@ ShaderState ShaderState::parse(const std::string& source, const std::string& fil
         auto bad = [&] {
             error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
         };
+        std::string included;
+        if (ShaderSource::includeName(line.substr(3), included)) continue;  // resolved when compiling
         if (key == "blend") {
             if (value == "alpha")
                 st.blend = ShaderState::Blend::Alpha;
