@@ -13,6 +13,8 @@ class Texture2D : public Texture {
 public:
     // The widest and tallest texture read from a file, in pixels (256 MiB decoded).
     static constexpr int kMaxSize = 8192;
+    // The largest image file read.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
 
     std::vector<std::uint8_t> pixels;
 

@@ -15,18 +15,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int readModel(const std::uint8_t* data, std::size_t size, const char* name) {
-    static const fs::path base = [] {
+// The folder of the inputs, removed when the program ends.
+struct ModelFolder {
+    fs::path base;
+    ModelFolder() {
         // In memory where the system has a folder for it, so that each input costs no disk write.
         const fs::path shm = "/dev/shm";
-        fs::path b = (fs::is_directory(shm) ? shm : fs::temp_directory_path()) /
-                     ("stillroom-fuzz-model-" + std::to_string(::getpid()));
-        fs::create_directories(b / "content" / "models");
+        base = (fs::is_directory(shm) ? shm : fs::temp_directory_path()) /
+               ("stillroom-fuzz-model-" + std::to_string(::getpid()));
+        fs::create_directories(base / "content" / "models");
         const std::string floats(64, '\0');
-        std::ofstream(b / "content" / "models" / "fuzz.bin", std::ios::binary) << floats;
-        std::ofstream(b / "outside.bin", std::ios::binary) << floats;
-        return b;
-    }();
+        std::ofstream(base / "content" / "models" / "fuzz.bin", std::ios::binary) << floats;
+        std::ofstream(base / "outside.bin", std::ios::binary) << floats;
+    }
+    ~ModelFolder() {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+};
+
+int readModel(const std::uint8_t* data, std::size_t size, const char* name) {
+    static const ModelFolder folder;
+    const fs::path& base = folder.base;
     static const ContentPaths paths(base / "content");
     {
         std::ofstream out(base / "content" / "models" / name, std::ios::binary | std::ios::trunc);
