@@ -7,7 +7,8 @@
 
 class TypeRegistry;
 
-// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
+// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations, then
+// the summary line.
 // Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
 class SessionRunner {
 public:
@@ -23,6 +24,12 @@ public:
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
     // The folder snapshots are written into (the current folder by default); no snapshot leaves it.
     void setSnapshotFolder(std::filesystem::path folder) { snapshotFolder_ = std::move(folder); }
+    // Prints only the failures (of the timeline and the expectations) and the summary line.
+    void setQuiet(bool on) { quiet_ = on; }
+    // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
+    void setVerbose(bool on) { verbose_ = on; }
+    // Also writes the run's sound mix to this WAV file (48 kHz stereo), sample-exact at the session's clock.
+    void setAudioOut(std::filesystem::path file) { audioOut_ = std::move(file); }
 
 private:
     std::filesystem::path contentRoot_;
@@ -32,4 +39,7 @@ private:
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
     std::filesystem::path snapshotFolder_ = ".";
+    bool quiet_ = false;
+    bool verbose_ = false;
+    std::filesystem::path audioOut_;
 };

@@ -4,6 +4,7 @@
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioFileOutput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Microphone.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/StereoEyes.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "engine/xr/DisplayLoaders.h"
@@ -44,8 +46,10 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    world->addService(
-        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    auto application =
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string());
+    application->setVerbose(options.verbose);
+    world->addService(std::move(application));
     // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
     if (options.androidPlayer) {
         world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
@@ -68,6 +72,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // The lists of what the scene holds for drawing exist in every world, so the components enrol with
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
+    world->addService(std::make_unique<StereoEyes>(*world));
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
@@ -81,9 +86,17 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else
         world->addService<RenderService>(
             std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
-    if (options.backends.audio == Backend::Real) {
+    // The sound mix goes to the device, to a file, or both; without either nothing mixes it.
+    if (options.backends.audio == Backend::Real || !options.audioOut.empty()) {
         AudioMixer& mixer = world->addService(std::make_unique<AudioMixer>());
-        world->addService(std::make_unique<SdlAudioOutput>(*world, mixer));
+        AudioFileOutput* recorder =
+            options.audioOut.empty()
+                ? nullptr
+                : &world->addService(std::make_unique<AudioFileOutput>(*world, mixer, options.audioOut));
+        bool device = false;
+        if (options.backends.audio == Backend::Real)
+            device = world->addService(std::make_unique<SdlAudioOutput>(*world, mixer, recorder)).open();
+        if (recorder && !device) recorder->driveMixer();
     }
     return world;
 }

@@ -26,9 +26,16 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--snapshot-every S] [--snapshots DIR] SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--snapshot-every S] [--snapshots DIR] [--audio-out "
+    "FILE.wav]\n"
+    "       SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
-    "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
+    "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
+    "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
+    "  --quiet    print only the failures and the summary line\n"
+    "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
+    "  --snapshots DIR  write the snapshots into DIR (the current folder by default)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png, S at least one frame) are drawn offscreen and written as PNGs of both\n"
@@ -130,34 +137,71 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
+        bool quiet = false, verbose = false;
+        std::string audioOut;
+        std::vector<std::string> files;
         std::filesystem::path shots = ".";
-        while (args.size() >= 3 && (args[0] == "--snapshot-every" || args[0] == "--snapshots")) {
-            if (args[0] == "--snapshots") {
-                shots = args[1];
-            } else {
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--quiet") {
+                quiet = true;
+            } else if (args[i] == "--verbose") {
+                verbose = true;
+            } else if (args[i] == "--audio-out") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom run: --audio-out takes a file name\n", 2;
+                audioOut = args[++i];
+            } else if (args[i] == "--snapshots") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom run: --snapshots takes a folder\n", 2;
+                shots = args[++i];
+            } else if (args[i] == "--snapshot-every") {
+                const std::string value = i + 1 < args.size() ? args[++i] : std::string();
                 try {
                     size_t used = 0;
-                    every = std::stod(args[1], &used);
-                    if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
+                    every = std::stod(value, &used);
+                    if (used != value.size() || !(every > 0.0)) throw std::invalid_argument("not positive");
                 } catch (const std::exception&) {
                     std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
-                              << args[1] << "'\n";
+                              << value << "'\n";
                     return 2;
                 }
+            } else if (args[i].starts_with("--")) {
+                std::cerr << "stillroom run: unknown option '" << args[i] << "'\n" << kRunHelp;
+                return 2;
+            } else {
+                files.push_back(args[i]);
             }
-            args.erase(args.begin(), args.begin() + 2);
         }
-        if (args.size() != 1) return std::cerr << kRunHelp, 2;
+        if (files.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
         runner.setSnapshotEvery(every);
         runner.setSnapshotFolder(shots);
-        return runner.run(args[0]);
+        runner.setQuiet(quiet);
+        runner.setVerbose(verbose);
+        runner.setAudioOut(audioOut);
+        return runner.run(files[0]);
     }
     if (command == "play") {
         if (wantsHelp(args)) return std::cout << playHelp(), 0;
-        if (args.size() > 1) return std::cerr << playHelp(), 2;
-        return playScene(content, args.empty() ? std::string() : contentPathOf(args[0], content), std::cout,
-                         std::cerr);
+        PlayOptions options;
+        std::vector<std::string> scenes;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--verbose") {
+                options.verbose = true;
+            } else if (args[i] == "--audio-out") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom play: --audio-out takes a file name\n", 2;
+                options.audioOut = args[++i];
+            } else if (args[i].starts_with("--")) {
+                std::cerr << "stillroom play: unknown option '" << args[i] << "'\n" << playHelp();
+                return 2;
+            } else {
+                scenes.push_back(args[i]);
+            }
+        }
+        if (scenes.size() > 1) return std::cerr << playHelp(), 2;
+        return playScene(content, scenes.empty() ? std::string() : contentPathOf(scenes[0], content), options,
+                         std::cout, std::cerr);
     }
     if (command == "inspect") {
         if (wantsHelp(args)) return std::cout << kInspectHelp, 0;
