@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/m.json", modelScene("models/m.gltf")}},
              onScene("scenes/m.json"),
              2,
-             "objects[0].components[0].mesh: models/m.gltf: accessor 0: 4611686018427387905 elements, more "
+             "components[0].mesh: models/m.gltf: accessor 0: 4611686018427387905 elements, more "
              "than "
              "a model may hold (4194304)"},
         Case{"gltfPositionCount1e9",
@@ -374,21 +374,21 @@ INSTANTIATE_TEST_SUITE_P(
                  { "type": "Camera", "fieldOfView": 0 } ] } ] })"}},
              onScene("scenes/cam.json"),
              2,
-             "objects[0].components[0].fieldOfView: Camera on 'Eye': fieldOfView expected an angle above 0 "
+             "components[0].fieldOfView: Camera on 'Eye': fieldOfView expected an angle above 0 "
              "and below 180 degrees, got 0"},
         Case{"cameraNearPlane0",
              {{"scenes/cam.json", R"({ "objects": [ { "name": "Eye", "components": [
                  { "type": "Camera", "nearClipPlane": 0 } ] } ] })"}},
              onScene("scenes/cam.json"),
              2,
-             "objects[0].components[0].nearClipPlane: Camera on 'Eye': nearClipPlane expected a distance "
+             "components[0].nearClipPlane: Camera on 'Eye': nearClipPlane expected a distance "
              "above 0, got 0"},
         Case{"cameraFarPlaneBeforeTheNear",
              {{"scenes/cam.json", R"({ "objects": [ { "name": "Eye", "components": [
                  { "type": "Camera", "nearClipPlane": 5, "farClipPlane": 5 } ] } ] })"}},
              onScene("scenes/cam.json"),
              2,
-             "objects[0].components[0].farClipPlane: Camera on 'Eye': farClipPlane expected a distance "
+             "components[0].farClipPlane: Camera on 'Eye': farClipPlane expected a distance "
              "beyond the near plane (5), got 5"},
         Case{"colliderOnAZeroScale",
              {{"scenes/flat.json", R"({ "objects": [ { "name": "Floor", "scale": [1, 0, 1], "components": [

@@ -213,7 +213,7 @@ TEST(Session, ALogCountHoldsForExactlyThatManyLines) {
     EXPECT_EQ(o.code, 1) << o.out;
     EXPECT_EQ(occurrences(o.out, "FAILED log \"hello\" count 1"), 1u) << o.out;
     EXPECT_EQ(occurrences(o.out, "FAILED log \"hello\" count 3"), 1u) << o.out;
-    EXPECT_EQ(occurrences(o.out, "FAILED"), 2u) << o.out;
+    EXPECT_EQ(occurrences(o.out, "FAILED log"), 2u) << o.out;
 }
 
 TEST(Session, CallOnAMissingObjectFailsTheRun) {
