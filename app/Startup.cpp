@@ -24,6 +24,7 @@
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/StereoEyes.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
@@ -73,6 +74,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<StereoEyes>(*world));
+    world->addService(std::make_unique<ShaderGlobals>());
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));

@@ -44,6 +44,8 @@ ShaderState ShaderState::parse(const std::string& source, const std::string& fil
                 st.cull = ShaderState::Cull::Off;
             else
                 bad();
+        } else if (key == "geometry" && (value == "on" || value == "off")) {
+            st.geometry = value == "on";
         } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
             st.transparent = value == "transparent";
             queueSet = true;

@@ -8,6 +8,7 @@
 //   //! ztest on | off                   (default on)
 //   //! cull back | front | off          (default back)
 //   //! queue opaque | transparent       (default: transparent when blending)
+//   //! geometry on | off                (default off; on: a geometry stage too, GEOMETRY defined)
 struct ShaderState {
     enum class Blend { Off, Alpha, Additive };
     enum class Cull { Back, Front, Off };
@@ -16,6 +17,7 @@ struct ShaderState {
     bool ztest = true;
     Cull cull = Cull::Back;
     bool transparent = false;
+    bool geometry = false;
 
     // The settings of a shader file's "//! " lines; each line it does not know adds "FILE:LINE: unknown
     // setting '...'" to error (one line each).
