@@ -11,12 +11,16 @@
 
 namespace {
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool isPng(const std::vector<unsigned char>& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
 // A PNG's chunks, walked as the decoder walks them: each must lie within the file. The decoder grows its
 // buffer to what a chunk claims, so a few bytes claiming a chunk of gigabytes would be an allocation
-// the file did not earn. An empty text when the chunks are sound (or the file is no PNG).
+// the file did not earn. An empty text when the chunks are sound.
 std::string pngChunkProblem(const std::vector<unsigned char>& bytes) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};
     std::size_t at = 8;
     while (bytes.size() - at >= 8) {
         const unsigned char* p = bytes.data() + at;
@@ -43,7 +47,8 @@ std::unique_ptr<Texture2D> Texture2D::fromFile(const std::string& realPath, cons
     std::ifstream in(realPath, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
                                            std::istreambuf_iterator<char>()};
-    if (bytes.empty()) throw LoadError(shownName + ": not a readable image (an empty file)");
+    // PNG alone: the decoder's readers of the other formats it knows are not safe on hostile files.
+    if (!isPng(bytes)) throw LoadError(shownName + ": not a readable image (not a PNG file)");
     if (std::string why = pngChunkProblem(bytes); !why.empty())
         throw LoadError(shownName + ": not a readable image (" + why + ")");
     const int length = static_cast<int>(bytes.size());

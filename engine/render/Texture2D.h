@@ -7,8 +7,7 @@
 
 #include "engine/render/Texture.h"
 
-// An image decoded from a PNG (or another format stb_image reads): rows top first, 4 bytes per pixel
-// (red, green, blue, alpha).
+// An image decoded from a PNG file: rows top first, 4 bytes per pixel (red, green, blue, alpha).
 class Texture2D : public Texture {
 public:
     // The widest and tallest texture read from a file, in pixels (256 MiB decoded).
