@@ -26,6 +26,7 @@ public:
     float farClipPlane = 1000.0f;
     bool renderPostProcessing = false;
     Ref<RenderTexture> targetTexture;
+    int cullingMask = -1;  // bits of the layers whose renderers it draws (-1: all)
 
     static void describe(TypeBuilder<Camera>& t) {
         t.field("stereo", &Camera::stereo)
@@ -34,6 +35,7 @@ public:
             .field("farClipPlane", &Camera::farClipPlane)
             .field("renderPostProcessing", &Camera::renderPostProcessing)
             .field("targetTexture", &Camera::targetTexture)
+            .field("cullingMask", &Camera::cullingMask)
             .check("fieldOfView",
                    [](const Camera& c) {
                        return c.fieldOfView > 0.0f && c.fieldOfView < 180.0f
