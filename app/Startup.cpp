@@ -19,6 +19,7 @@
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/NativeLibraries.h"
 #include "engine/platform/ResourceBundles.h"
+#include "engine/render/Animators.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -68,6 +69,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<RenderScene>());
+    world->addService(std::make_unique<Animators>(*world));
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
     if (options.backends.renderer == Backend::Real) {

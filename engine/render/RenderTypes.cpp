@@ -1,5 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
@@ -42,6 +43,18 @@ void registerRenderTypes(TypeRegistry& registry) {
         }
         return Mesh::primitiveNamed(path);
     });
+    registry.asset<AnimatorController>(
+        "AnimatorController", [](const std::string& path, World& world) -> std::unique_ptr<Asset> {
+            auto* paths = world.service<ContentPaths>();
+            if (!paths) throw LoadError(path + ": install the assets first");
+            if (!path.ends_with(".json")) throw LoadError(path + ": an animator controller is a .json file");
+            return AnimatorController::fromJson(readJsonFile(paths->existing(path).string(), path), path,
+                                                *paths);
+        });
+    registry.enumeration<AvatarIKGoal>("AvatarIKGoal", {{"LeftFoot", AvatarIKGoal::LeftFoot},
+                                                        {"RightFoot", AvatarIKGoal::RightFoot},
+                                                        {"LeftHand", AvatarIKGoal::LeftHand},
+                                                        {"RightHand", AvatarIKGoal::RightHand}});
     registry.asset<RenderTexture>(
         "RenderTexture", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
             throw LoadError(path + ": render textures are made at run time, not read from files");
