@@ -70,6 +70,7 @@ struct Session {
     std::vector<Call> calls;  // in time order
     std::vector<Timed> gaze;
     std::vector<Timed> microphone;  // in time order
+    std::vector<Timed> input;       // in time order
     std::vector<Watch> watches;
     std::vector<Expect> expects;
 
@@ -83,6 +84,7 @@ private:
     static void readCalls(const Json& section, const SessionReader& r, Session& s);
     static void readGaze(const Json& section, const SessionReader& r, Session& s);
     static void readMicrophone(const Json& section, const SessionReader& r, Session& s);
+    static void readInput(const Json& section, const SessionReader& r, Session& s);
     static void readWatches(const Json& section, const SessionReader& r, Session& s);
     static void readExpects(const Json& section, const SessionReader& r, Session& s);
 };

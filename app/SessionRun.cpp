@@ -18,6 +18,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
       sets_(session, registry_),
       calls_(session, registry_),
       gaze_(session),
+      input_(session),
       microphone_(session),
       snapshots_(std::move(snapshots)) {
     for (const auto& track : session.tracks)
@@ -27,6 +28,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
     for (size_t i = 0; i < session.expects.size(); ++i)
         expects_.emplace_back(session.expects[i], registry_, session.file, SessionReader::entry("expect", i));
     microphone_.schedule(world_);
+    input_.check(world_);
 
     // Every log line goes to the timeline from the scene's load on, also those written while the log is off.
     world_.log().addObserver(&timeline_);
@@ -60,8 +62,8 @@ void SessionRun::frame() {
     afterFrame();
 }
 
-// The input and tracking step of each frame: the snapshot due, tracks and the gaze's turn of the head, then
-// the sets, calls and sounds due.
+// The input and tracking step of each frame: the snapshot due, tracks and the gaze's turn of the head, the
+// polled input due, then the sets, calls and sounds due.
 void SessionRun::beforeFrame() {
     const double now = world_.time().timeAsDouble();
     if (!snapshots_.empty()) snapshots_.beforeFrame(now, *world_.service<RenderService>());
@@ -70,6 +72,7 @@ void SessionRun::beforeFrame() {
     for (TrackPlayer& track : tracks_)
         track.apply(scene, now);
     gaze_.apply(world_, now, timeline_);
+    input_.apply(world_, now, timeline_);
     sets_.apply(world_, now, timeline_);
     calls_.apply(world_, now, timeline_);
     microphone_.apply(now, timeline_);

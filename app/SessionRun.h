@@ -8,6 +8,7 @@
 #include "app/CallScript.h"
 #include "app/Expectation.h"
 #include "app/GazeScript.h"
+#include "app/InputScript.h"
 #include "app/MicrophoneScript.h"
 #include "app/Session.h"
 #include "app/SessionWatch.h"
@@ -54,6 +55,7 @@ private:
     SetScript sets_;
     CallScript calls_;
     GazeScript gaze_;
+    InputScript input_;
     MicrophoneScript microphone_;
     Snapshots snapshots_;
     TextTimeline texts_;

@@ -2,6 +2,8 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "practices/ChakraControl.h"
+#include "practices/EnergySphere.h"
+#include "practices/EnergySphereVizualizer.h"
 #include "practices/LaserStart.h"
 #include "practices/MaskScaler.h"
 #include "practices/PhasedRoomMovement.h"
@@ -38,4 +40,13 @@ void registerPracticeTypes(TypeRegistry& registry) {
                                                                  {"EndFly", Phase::EndFly}});
     registry.component<PhasedRoomMovement>("PhasedRoomMovement");
     registry.component<lvl>("lvl");
+    using SpherePhase = EnergySphere::phase;
+    registry.enumeration<SpherePhase>("EnergySphere::phase", {{"empty", SpherePhase::empty},
+                                                              {"coherent", SpherePhase::coherent},
+                                                              {"compress", SpherePhase::compress},
+                                                              {"finishcompress", SpherePhase::finishcompress},
+                                                              {"drag", SpherePhase::drag},
+                                                              {"overcompress", SpherePhase::overcompress}});
+    registry.component<EnergySphere>("EnergySphere");
+    registry.component<EnergySphereVizualizer>("EnergySphereVizualizer");
 }

@@ -75,6 +75,25 @@ TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
     EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
 }
 
+// A press lasts one frame, held or let go in the same frame; an axis holds its value until the next entry.
+TEST(Session, InputEntriesFeedThePolledInput) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 2,
+      "input": [ { "t": 0.5, "axis": "Horizontal", "value": 1 }, { "t": 1.5, "axis": "Horizontal", "value": -0.5 },
+                 { "t": 0.2, "button": "Jump", "down": true }, { "t": 0.6, "button": "Jump", "down": false },
+                 { "t": 0.8, "button": "Jump", "down": true },
+                 { "t": 1, "mouseButton": 0, "down": true }, { "t": 1, "mouseButton": 0, "down": false } ],
+      "expect": [
+        { "t": 1, "object": "Caller", "component": "SessionProbe", "field": "horizontal", "equals": 1 },
+        { "object": "Caller", "component": "SessionProbe", "field": "horizontal", "equals": -0.5 },
+        { "object": "Caller", "component": "SessionProbe", "field": "jumps", "equals": 2 },
+        { "object": "Caller", "component": "SessionProbe", "field": "clicks", "equals": 1 } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("[    0.200] input Jump down"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.500] input Horizontal 1"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    1.000] input mouse 0 up"), std::string::npos) << o.out;
+}
+
 TEST(Session, GazeTurnsTheHeadTowardItsObjectAndAwayAgain) {
     // Away, the head gets back the rotation it had; a head on a track follows its track (which turned on
     // meanwhile) at once.
@@ -281,6 +300,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"microphoneWithoutWav",
                    R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1 } ] })",
                    "microphone[0].wav: expected the content path of a sound file"},
+        BadSession{"inputUnknownAxis",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "t": 1, "axis": "Lean", "value": 1 } ] })",
+                   "input[0].axis: no axis named 'Lean'"},
+        BadSession{"inputUnknownButton",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "button": "Fire", "down": true } ] })",
+                   "input[0].button: no button named 'Fire'"},
+        BadSession{"inputMouseButtonOutOfRange",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "mouseButton": 3, "down": true } ] })",
+                   "input[0].mouseButton: expected 0, 1 or 2, got number 3"},
+        BadSession{"inputButtonWithoutDown",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "button": "Jump" } ] })",
+                   "input[0]: a button entry says whether it is down"},
+        BadSession{
+            "inputTwoKinds",
+            R"({ "scene": "scenes/probe.json", "input": [ { "axis": "Vertical", "button": "Jump" } ] })",
+            "input[0]: expected one of axis, button or mouseButton"},
         BadSession{"gazeAtANumber",
                    R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": 5 } ] })",
                    "gaze[0].object: expected an object path or null, got number 5"}),
