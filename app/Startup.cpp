@@ -12,6 +12,7 @@
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
@@ -75,6 +76,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     world->addService(std::make_unique<GazeReticle>(*world));
     // Polled input: fed by the desktop's mouse and keys or by a session's input entries.
     world->addService(std::make_unique<Input>(*world));
+    world->addService(std::make_unique<InputActions>());
     if (options.backends.renderer == Backend::Real) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.
