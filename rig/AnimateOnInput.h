@@ -16,7 +16,8 @@ public:
     Ref<Animator> animator;
 
     static void describe(TypeBuilder<AnimateOnInput>& t) {
-        t.field("animationInputs", &AnimateOnInput::animationInputs).field("animator", &AnimateOnInput::animator);
+        t.field("animationInputs", &AnimateOnInput::animationInputs)
+            .field("animator", &AnimateOnInput::animator);
     }
 
 protected:

@@ -7,7 +7,8 @@
 
 void HeadBodyRig::start() {
     if (!headConstraint) {
-        log().warning(gameObject().path() + ": HeadBodyRig has no headConstraint; the body stays where it is");
+        log().warning(gameObject().path() +
+                      ": HeadBodyRig has no headConstraint; the body stays where it is");
         return;
     }
     offset_ = transform().position() - headConstraint->position();

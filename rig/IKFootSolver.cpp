@@ -24,7 +24,8 @@ void IKFootSolver::update() {
     Physics* physics = world().service<Physics>();
     const Vec3 origin = body->position() + body->right() * footSpacing + Vec3(0.0f, rayStartYOffset, 0.0f);
     RaycastHit hit;
-    const bool hits = physics && physics->raycast(origin, Vec3(0.0f, -1.0f, 0.0f), hit, rayLength, terrainLayer);
+    const bool hits =
+        physics && physics->raycast(origin, Vec3(0.0f, -1.0f, 0.0f), hit, rayLength, terrainLayer);
     const bool otherStands = !otherFoot || !otherFoot->IsMoving();
     if (hits && glm::distance(newPosition, hit.point) > stepDistance && otherStands && lerp >= 1.0f) {
         lerp = 0.0f;
@@ -37,7 +38,8 @@ void IKFootSolver::update() {
         if (len > 1e-5f && glm::length(facing) > 1e-6f) {
             // In double precision, so that a step at 50 or 130 degrees reads as that.
             const glm::dvec3 a(d), b(glm::normalize(facing));
-            angle = static_cast<float>(glm::degrees(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b))));
+            angle =
+                static_cast<float>(glm::degrees(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b))));
         }
         isMovingForward = angle < 50.0f || angle > 130.0f;
         newPosition = hit.point + d * (isMovingForward ? stepLength : sideStepLength) + footOffset;

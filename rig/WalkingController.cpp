@@ -9,8 +9,9 @@ void WalkingController::start() {
     rig = getComponent<HeadBodyRig>();
     if (rig) headTarget = rig->head.VRTarget;
     if (!animator || !headTarget)
-        log().warning(gameObject().path() + ": WalkingController needs an Animator and a HeadBodyRig with a head "
-                                            "VRTarget on its object; the avatar does not walk");
+        log().warning(gameObject().path() +
+                      ": WalkingController needs an Animator and a HeadBodyRig with a head "
+                      "VRTarget on its object; the avatar does not walk");
     if (headTarget) previousPosition = headTarget->position();
 }
 

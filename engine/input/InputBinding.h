@@ -12,6 +12,8 @@ public:
 
     template <class Builder>
     static void describe(Builder& t) {
-        t.field("axis", &InputBinding::axis).field("button", &InputBinding::button).field("scale", &InputBinding::scale);
+        t.field("axis", &InputBinding::axis)
+            .field("button", &InputBinding::button)
+            .field("scale", &InputBinding::scale);
     }
 };

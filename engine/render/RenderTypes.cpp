@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DissolvingBeam.h"
 #include "engine/render/Light.h"
+#include "engine/render/LimbTarget.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LookAtAnimation.h"
 #include "engine/render/Material.h"
@@ -78,6 +79,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<DissolvingBeam>("DissolvingBeam");
     registry.component<Animator>("Animator");
     registry.component<LookAtAnimation>("LookAtAnimation");
+    registry.component<LimbTarget>("LimbTarget");
     // The scene's sky is a material.
     if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
         TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);
