@@ -53,7 +53,18 @@ ShaderProgram* ProgramCache::get(const std::string& name) {
     }
     if (!real.empty() && std::filesystem::is_regular_file(real, ec)) {
         std::string error;
-        built = ShaderProgram::build(readText(real), file, error);
+        // Includes are content files too, and cannot leave the content folder.
+        const ShaderSource::Reader read = [paths](const std::string& included) -> std::optional<std::string> {
+            std::error_code missing;
+            try {
+                const std::filesystem::path at = paths->resolve(included);
+                if (!std::filesystem::is_regular_file(at, missing)) return std::nullopt;
+                return readText(at);
+            } catch (const LoadError&) {
+                return std::nullopt;
+            }
+        };
+        built = ShaderProgram::build(readText(real), file, error, read);
         if (!built) world_.log().error(error + "\n(drawing with the error material)");
     } else if (!real.empty()) {
         world_.log().error("shader '" + name + "': no file " + file + "; drawing with the error material");
