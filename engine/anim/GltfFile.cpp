@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/assets/LoadError.h"
@@ -136,33 +137,51 @@ std::string GltfFile::nodeName(int index) const {
     return n.name.empty() ? "node " + std::to_string(index) : n.name;
 }
 
+Mat4 GltfFile::nodeMatrix(int index) const {
+    const auto& n = model_.nodes.at(static_cast<size_t>(index));
+    Mat4 m(1.0f);
+    if (n.matrix.size() == 16) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
+        return m;
+    }
+    if (n.translation.size() == 3)
+        m = glm::translate(m, Vec3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                                   static_cast<float>(n.translation[2])));
+    if (n.rotation.size() == 4)
+        m *= glm::mat4_cast(
+            glm::normalize(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                                static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]))));
+    if (n.scale.size() == 3)
+        m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                               static_cast<float>(n.scale[2])));
+    return m;
+}
+
 void GltfFile::nodePose(int index, Vec3& translation, Quat& rotation, Vec3& scale) const {
     const auto& n = model_.nodes.at(static_cast<size_t>(index));
     translation = Vec3(0.0f);
     rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
     scale = Vec3(1.0f);
     if (n.matrix.size() == 16) {
-        Mat4 m;
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
         Vec3 skew;
         Vec4 perspective;
-        glm::decompose(m, scale, rotation, translation, skew, perspective);
+        glm::decompose(nodeMatrix(index), scale, rotation, translation, skew, perspective);
     } else {
         if (n.translation.size() == 3)
             translation = Vec3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
                                static_cast<float>(n.translation[2]));
         if (n.rotation.size() == 4)
-            rotation =
-                glm::normalize(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                    static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
+            rotation = Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                            static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
         if (n.scale.size() == 3)
             scale = Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
                          static_cast<float>(n.scale[2]));
     }
     translation = mirrored(translation);
-    rotation = mirrored(rotation);
+    rotation =
+        glm::length(rotation) > 1e-6f ? mirrored(glm::normalize(rotation)) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 Mat4 GltfFile::mirrored(const Mat4& m) {

@@ -29,6 +29,8 @@ public:
     std::vector<int> roots() const;
     // A node's name, or "node N" when it has none (skins and skeletons name their joints by it).
     std::string nodeName(int node) const;
+    // A node's local matrix as the file gives it (glTF's axes).
+    Mat4 nodeMatrix(int node) const;
     // A node's local pose in this system's axes.
     void nodePose(int node, Vec3& translation, Quat& rotation, Vec3& scale) const;
 

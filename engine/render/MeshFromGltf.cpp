@@ -4,35 +4,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/anim/GltfFile.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Mesh.h"
 
 namespace {
-
-Mat4 nodeMatrix(const GltfFile& file, int index) {
-    const auto& n = file.model().nodes[static_cast<size_t>(index)];
-    if (n.matrix.size() == 16) {
-        Mat4 m;
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
-        return m;
-    }
-    Mat4 m(1.0f);
-    if (n.translation.size() == 3)
-        m = glm::translate(m, Vec3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
-                                   static_cast<float>(n.translation[2])));
-    if (n.rotation.size() == 4)
-        m *= glm::mat4_cast(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                 static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2])));
-    if (n.scale.size() == 3)
-        m = glm::scale(m, Vec3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
-                               static_cast<float>(n.scale[2])));
-    return m;
-}
 
 // The skin's joints by name and its inverse bind matrices, in this system's axes.
 void readSkin(Mesh& out, const GltfFile& file, int skinIndex) {
@@ -159,7 +135,7 @@ std::unique_ptr<Mesh> Mesh::fromGltf(const std::string& realPath, const std::str
             if (index < 0 || index >= static_cast<int>(model.nodes.size()))
                 throw LoadError(shownName + ": a node index is out of range");
             const auto& node = model.nodes[static_cast<size_t>(index)];
-            Mat4 m = parent * nodeMatrix(file, index);
+            Mat4 m = parent * file.nodeMatrix(index);
             if (node.mesh >= 0) {
                 if (node.mesh >= static_cast<int>(model.meshes.size()))
                     throw LoadError(shownName + ": a mesh index is out of range");
