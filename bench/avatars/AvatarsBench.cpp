@@ -70,7 +70,15 @@ void BM_SkinnedDrawCpuByVertexCount(benchmark::State& state) {
     SceneObject* avatar = world->scenes().activeScene()->find("HeadAvatar");
     auto* r = avatar->findComponent<SkinnedMeshRenderer>();
     const Mesh& source = *r->mesh;
-    auto big = std::make_unique<Mesh>(source);
+    auto big = std::make_unique<Mesh>();
+    big->positions = source.positions;
+    big->normals = source.normals;
+    big->uvs = source.uvs;
+    big->indices = source.indices;
+    big->joints = source.joints;
+    big->weights = source.weights;
+    big->skinJoints = source.skinJoints;
+    big->inverseBindMatrices = source.inverseBindMatrices;
     while (big->vertexCount() < state.range(0)) {
         const auto base = static_cast<std::uint32_t>(big->positions.size());
         big->positions.insert(big->positions.end(), source.positions.begin(), source.positions.end());

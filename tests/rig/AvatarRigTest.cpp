@@ -17,11 +17,14 @@ float yaw(const Transform& t) {
     return glm::degrees(std::atan2(f.x, f.z));
 }
 
-std::string headRig(const std::string& constraintRotation, float turnFactor, const char* axis) {
+std::string headRig(const std::string& constraintRotation, float turnFactor, const char* axis,
+                    const char* bodyRotation = "[0, 0, 0]") {
     return R"({ "objects": [
       { "id": "hc", "name": "HC", "position": [0, 1.6, 0], "rotation": )" +
            constraintRotation + R"( },
-      { "name": "Body", "components": [ { "type": "HeadBodyRig", "headConstraint": { "ref": "hc" },
+      { "name": "Body", "rotation": )" +
+           std::string(bodyRotation) +
+           R"(, "components": [ { "type": "HeadBodyRig", "headConstraint": { "ref": "hc" },
         "turnFactor": )" +
            std::to_string(turnFactor) + R"(, "forwardAxis": ")" + axis + R"(" } ] } ] })";
 }
@@ -53,13 +56,13 @@ TEST(HeadBodyRig, KeepsItsOffsetToTheHeadConstraint) {
 }
 
 TEST(HeadBodyRig, KeepsItsHeadingWhenTheAxisHasNoHorizontalPart) {
-    // Straight down with blue (slow turn and snap), a level head's up axis with green.
+    // Straight down with blue (slow turn and snap), a level head's up axis with green; the body faces 30.
     const std::pair<const char*, std::pair<float, const char*>> cases[] = {
         {"[90, 0, 0]", {1.0f, "blue"}}, {"[90, 0, 0]", {50.0f, "blue"}}, {"[0, 90, 0]", {50.0f, "green"}}};
     for (const auto& [rotation, rig] : cases) {
-        AvatarWorld w(headRig(rotation, rig.first, rig.second));
+        AvatarWorld w(headRig(rotation, rig.first, rig.second, "[0, 30, 0]"));
         w.frames(5);
-        EXPECT_NEAR(yaw(w.object("Body").transform()), 0.0f, 1e-3) << rotation << " " << rig.second;
+        EXPECT_NEAR(yaw(w.object("Body").transform()), 30.0f, 1e-3) << rotation << " " << rig.second;
     }
 }
 

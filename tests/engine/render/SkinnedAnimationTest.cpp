@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Mesh.h"
