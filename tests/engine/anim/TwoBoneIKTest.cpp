@@ -8,6 +8,13 @@ namespace {
 // A leg standing straight down from the hip at 1 m: thigh and shin 0.45 m each, the knee a little forward.
 const Vec3 kHip(0.0f, 1.0f, 0.0f), kKnee(0.0f, 0.55f, 0.02f), kAnkle(0.0f, 0.1f, 0.0f);
 
+// How far, and to which side, the knee stands off the line from the hip to the target.
+Vec3 kneeOffset(const TwoBoneIK& s, Vec3 target) {
+    const Vec3 u = glm::normalize(target - kHip);
+    const Vec3 k = s.knee - kHip;
+    return k - glm::dot(k, u) * u;
+}
+
 void expectBonesKept(const TwoBoneIK& s) {
     EXPECT_NEAR(glm::distance(kHip, s.knee), glm::distance(kHip, kKnee), 1e-4);
     EXPECT_NEAR(glm::distance(s.knee, s.ankle), glm::distance(kKnee, kAnkle), 1e-4);
@@ -22,7 +29,7 @@ TEST(TwoBoneIK, ReachesATargetWithinReachBendingTheKneeForward) {
     const TwoBoneIK s = TwoBoneIK::solve(kHip, kKnee, kAnkle, target, Vec3(0, 0, 1));
     EXPECT_NEAR(glm::distance(s.ankle, target), 0.0f, 1e-4);
     expectBonesKept(s);
-    EXPECT_GT(s.knee.z, target.z * 0.5f);  // the knee stays on its forward side
+    EXPECT_GT(kneeOffset(s, target).z, 0.1f);  // the knee stays on its forward side
 }
 
 TEST(TwoBoneIK, StretchesTowardATargetOutOfReachAndAtFullStretch) {
@@ -40,7 +47,7 @@ TEST(TwoBoneIK, StraightLimbBendsTowardTheHint) {
     const Vec3 knee(0.0f, 0.55f, 0.0f);
     const TwoBoneIK s = TwoBoneIK::solve(kHip, knee, kAnkle, Vec3(0.0f, 0.3f, 0.0f), Vec3(0, 0, 1));
     EXPECT_NEAR(glm::distance(s.ankle, Vec3(0.0f, 0.3f, 0.0f)), 0.0f, 1e-4);
-    EXPECT_GT(s.knee.z, 0.1f);
+    EXPECT_GT(kneeOffset(s, Vec3(0.0f, 0.3f, 0.0f)).z, 0.1f);
 }
 
 TEST(BlendWeights, MotionsWeighByTheirDistanceInTheSpace) {
