@@ -49,6 +49,9 @@ void IKFootSolver::update() {
         currentPosition = oldPosition + (newPosition - oldPosition) * t;
         currentPosition.y += std::sin(lerp * std::numbers::pi_v<float>) * stepHeight;
         lerp += time().deltaTime() * speed;
+        // The step's last frame lands the foot on its target, rather than leaving it above the ground short
+        // of it, where the last point of the arc was.
+        if (lerp >= 1.0f) currentPosition = newPosition;
     } else {
         oldPosition = newPosition;
     }

@@ -10,7 +10,7 @@
 // ground below the body, footSpacing to the side; when the ground below has drifted more than stepDistance
 // from the foot's target and the other foot stands, it takes an arched step (1 / speed seconds, stepHeight
 // high in the middle) to a point a little past the new ground point: stepLength along the body's facing,
-// sideStepLength for a side step.
+// sideStepLength for a side step. A step's last frame sets the foot down on its target.
 class IKFootSolver : public Behaviour {
 public:
     bool isMovingForward = false;  // kind of the last step: along the facing (forward or back), or sideways

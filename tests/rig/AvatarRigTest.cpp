@@ -209,10 +209,11 @@ TEST(IKFootSolver, FeetDueTogetherStepOneAfterTheOther) {
     EXPECT_NEAR(highest, 0.3f, 0.005f);
     w.frames(1);
     EXPECT_TRUE(right.IsMoving());
-    // The forward step aims stepLength past the ground point (0.8); a standing foot stays at the last point
-    // of its step, 0.96 of the way at 50 frames a second.
+    // The forward step lands stepLength past the ground point, on the ground.
     w.frames(20);
-    EXPECT_NEAR(w.object("Feet/Right").transform().position().z, 0.96f * 0.8f, 1e-4);
+    const Vec3 landed = w.object("Feet/Right").transform().position();
+    EXPECT_NEAR(landed.z, 0.8f, 1e-4);
+    EXPECT_NEAR(landed.y, 0.0f, 1e-4);
 }
 
 TEST(IKFootSolver, RayThatMissesStartsNoStep) {
