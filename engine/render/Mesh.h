@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +30,16 @@ public:
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
 
+    // A skinned mesh (from a glTF skin) has, per vertex, up to four joints (numbers into skinJoints) and
+    // their weights, which add up to 1 (all 0: the vertex follows no joint). skinJoints name the skin's
+    // joints as the file's nodes are named; a joint's inverse bind matrix takes the mesh into its space.
+    static constexpr size_t kMaxJoints = 64;
+    std::vector<glm::uvec4> joints;
+    std::vector<Vec4> weights;
+    std::vector<std::string> skinJoints;
+    std::vector<Mat4> inverseBindMatrices;
+    bool skinned() const { return !skinJoints.empty(); }
+
     int vertexCount() const { return static_cast<int>(positions.size()); }
     // Bounds of the vertex positions (an empty mesh keeps its bounds).
     void recalculateBounds();
@@ -38,14 +47,9 @@ public:
     // The mesh for a built-in name; throws LoadError for any other name.
     static std::unique_ptr<Mesh> primitiveNamed(const std::string& path);
     static std::unique_ptr<Mesh> makePrimitive(PrimitiveType type);
-    // The largest model file (.gltf, .glb and the buffers a .gltf names) that is read.
-    static constexpr std::uintmax_t kMaxModelBytes = std::uintmax_t{256} << 20;
-
-    // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb, a content path) under its node
-    // transforms, as one mesh in this system's axes (glTF's x is mirrored). Buffer files are content paths
-    // relative to the model's folder. Throws LoadError naming the file.
+    // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb) under its node transforms, as one
+    // mesh in this system's axes (glTF's x is mirrored), with the skin of its skinned meshes (in the skin's
+    // bind space). Throws LoadError naming the file.
+    // The file is a content path; its buffers are content paths relative to its folder.
     static std::unique_ptr<Mesh> fromGltf(const ContentPaths& paths, const std::string& contentPath);
-    // The bytes of a model file, refused above kMaxModelBytes.
-    static std::vector<unsigned char> readModelBytes(const std::filesystem::path& realPath,
-                                                     const std::string& shownName);
 };

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/m.json", modelScene("models/m.gltf")}},
              onScene("scenes/m.json"),
              2,
-             "models/m.gltf: accessor 0: 1000000000 elements, more than a model may hold (4194304)"},
+             "models/m.gltf: accessor 0: 1000000000 elements, more than a model may hold (12582912)"},
         Case{"gltfPositionCountWithinTheLimitButPastItsView",
              {{"models/m.gltf", gltf(accessors("4000000", "3"))},
               {"scenes/m.json", modelScene("models/m.gltf")}},
