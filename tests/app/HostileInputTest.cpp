@@ -246,9 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/m.json", modelScene("models/m.gltf")}},
              onScene("scenes/m.json"),
              2,
-             "components[0].mesh: models/m.gltf: accessor 0: 4611686018427387905 elements, more "
-             "than "
-             "a model may hold (4194304)"},
+             "components[0].mesh: models/m.gltf: accessor 0: 4611686018427387905 elements, more than a model "
+             "may hold (12582912)"},
         Case{"gltfPositionCount1e9",
              {{"models/m.gltf", gltf(accessors("1000000000", "3"))},
               {"scenes/m.json", modelScene("models/m.gltf")}},
@@ -261,13 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
              onScene("scenes/m.json"),
              2,
              "models/m.gltf: accessor 0 reads past its buffer"},
-        Case{"gltfIndexCountNear2^63",
-             {{"models/m.gltf", gltf(accessors("3", "9223372036854775803"))},
-              {"scenes/m.json", modelScene("models/m.gltf")}},
-             onScene("scenes/m.json"),
-             2,
-             "models/m.gltf: index accessor 1: 9223372036854775803 indices, more than a model may hold "
-             "(12582912)"},
+        Case{
+            "gltfIndexCountNear2^63",
+            {{"models/m.gltf", gltf(accessors("3", "9223372036854775803"))},
+             {"scenes/m.json", modelScene("models/m.gltf")}},
+            onScene("scenes/m.json"),
+            2,
+            "models/m.gltf: accessor 1: 9223372036854775803 elements, more than a model may hold (12582912)"},
         Case{"gltfNested200000Deep",
              {{"models/deep.gltf", R"({ "asset": { "version": "2.0" }, "extras": )" + repeat("[", 200000) +
                                        repeat("]", 200000) + " }"},
