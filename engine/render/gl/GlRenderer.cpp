@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/RendererPass.h"
 #include "engine/render/gl/SkyboxPass.h"
+#include "engine/render/gl/SnapshotWriter.h"
 #include "engine/render/gl/StereoCompositor.h"
 #include "engine/render/gl/UiPass.h"
 
@@ -33,6 +33,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
+    captures_ = std::make_unique<SnapshotWriter>();
     world_.addFrameHook(FramePhase::Render, HookOrder::Cameras, [this](float) { frame(); });
 }
 
@@ -187,7 +188,14 @@ void GlRenderer::renderView(RenderView& v, Scene& scene, bool withPortals, int e
 void GlRenderer::writeCapture() {
     capturePending_ = false;
     int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels = readPixels(w, h);
-    if (!stbi_write_png(pendingCapture_.string().c_str(), w, h, 4, pixels.data(), w * 4))
+    std::vector<std::uint8_t> rows = output_->readRows(w, h);
+    if (!captures_->write(pendingCapture_, std::move(rows), w, h))
         world_.log().error("snapshot " + pendingCapture_.string() + ": cannot write the file");
+}
+
+std::vector<std::filesystem::path> GlRenderer::finishCaptures() {
+    std::vector<std::filesystem::path> failed = captures_->wait();
+    for (const auto& file : failed)
+        world_.log().error("snapshot " + file.string() + ": cannot write the file");
+    return failed;
 }

@@ -19,6 +19,7 @@ class PortalPass;
 class RendererPass;
 class Scene;
 class SkyboxPass;
+class SnapshotWriter;
 class StereoCompositor;
 class UiPass;
 class World;
@@ -51,6 +52,7 @@ public:
     int screenHeight() const override { return options_.eyeHeight; }
     int drawCalls() const override;
     bool captureFrame(const std::filesystem::path& png) override;
+    std::vector<std::filesystem::path> finishCaptures() override;
 
     bool hasWindow() const;
     GlContext& context() { return *context_; }
@@ -87,4 +89,5 @@ private:
     bool reticle_ = true;
     std::filesystem::path pendingCapture_;
     bool capturePending_ = false;
+    std::unique_ptr<SnapshotWriter> captures_;
 };

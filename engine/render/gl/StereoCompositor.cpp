@@ -45,13 +45,18 @@ void StereoCompositor::present(GlContext& context) {
     context.swap();
 }
 
-std::vector<std::uint8_t> StereoCompositor::readPixels(int& width, int& height) const {
+std::vector<std::uint8_t> StereoCompositor::readRows(int& width, int& height) const {
     width = frame_.width();
     height = frame_.height();
     std::vector<std::uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    return rows;
+}
+
+std::vector<std::uint8_t> StereoCompositor::readPixels(int& width, int& height) const {
+    std::vector<std::uint8_t> rows = readRows(width, height);
     // OpenGL's rows run bottom first.
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)

@@ -25,6 +25,8 @@ public:
     void present(GlContext& context);
     // The output picture: RGBA, rows top first.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+    // The output picture as OpenGL holds it: rows bottom first.
+    std::vector<std::uint8_t> readRows(int& width, int& height) const;
 
 private:
     int eyeWidth_, eyeHeight_;

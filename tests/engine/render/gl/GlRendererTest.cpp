@@ -245,6 +245,7 @@ TEST(GlRenderer, ACapturedFrameIsWrittenAsAPngOfBothEyes) {
     std::filesystem::remove(file);
     w.renderer->captureFrame(file);
     w.world.step();
+    EXPECT_TRUE(w.renderer->finishCaptures().empty());
     int x = 0, y = 0, n = 0;
     stbi_uc* png = stbi_load(file.string().c_str(), &x, &y, &n, 4);
     ASSERT_NE(png, nullptr) << file;
