@@ -66,12 +66,21 @@ void Session::readTracks(const Json& section, const SessionReader& r, Session& s
         Track track{object, {}};
         for (size_t i = 0; i < keys.size(); ++i) {
             std::string w = where + "[" + std::to_string(i) + "]";
-            r.keys(keys[i], w, {"t", "position", "rotation"});
+            r.keys(keys[i], w, {"t", "position", "rotation", "localPosition", "localRotation"});
             Key k;
             k.t = r.time(keys[i], w);
-            if (keys[i].contains("position")) k.position = r.vec3(keys[i]["position"], w + ".position");
-            if (keys[i].contains("rotation"))
-                k.rotation = fromEuler(r.vec3(keys[i]["rotation"], w + ".rotation"));
+            k.local = keys[i].contains("localPosition") || keys[i].contains("localRotation");
+            if (k.local && (keys[i].contains("position") || keys[i].contains("rotation")))
+                r.fail(
+                    w,
+                    "give a world pose (position, rotation) or a local one (localPosition, localRotation)");
+            const char* position = k.local ? "localPosition" : "position";
+            const char* rotation = k.local ? "localRotation" : "rotation";
+            if (keys[i].contains(position)) k.position = r.vec3(keys[i][position], w + "." + position);
+            if (keys[i].contains(rotation))
+                k.rotation = fromEuler(r.vec3(keys[i][rotation], w + "." + rotation));
+            if (!track.keys.empty() && k.local != track.keys.back().local)
+                r.fail(w, "the keys of one track are all world poses or all local ones");
             if (!track.keys.empty() && k.t < track.keys.back().t)
                 r.fail(w + ".t", "key frames must be in time order");
             track.keys.push_back(k);

@@ -16,6 +16,7 @@ struct Session {
         double t = 0.0;
         std::optional<Vec3> position;
         std::optional<Quat> rotation;
+        bool local = false;  // the pose is within the object's parent (carried by what carries it)
     };
     struct Track {
         std::string object;

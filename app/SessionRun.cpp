@@ -31,6 +31,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
     input_.check(world_);
 
     // Every log line goes to the timeline from the scene's load on, also those written while the log is off.
+    timeline_.legend();
     world_.log().addObserver(&timeline_);
     try {
         auto scene = SceneLoader(world_).loadFile(session.scene);
@@ -58,7 +59,10 @@ bool SessionRun::done() const {
 
 void SessionRun::frame() {
     world_.step();
-    if (!snapshots_.afterFrame(world_.time().timeAsDouble(), timeline_)) failed_ = true;
+    if (!snapshots_.afterFrame(world_.time().timeAsDouble(), timeline_)) {
+        failed_ = true;
+        ++failedSnapshots_;
+    }
     afterFrame();
 }
 
@@ -99,7 +103,10 @@ void SessionRun::noteScene(double now) {
 }
 
 void SessionRun::check(Expectation& e, double now) {
-    if (!e.check(world_, timeline_.lines(), now)) failed_ = true;
+    if (!e.check(world_, timeline_.lines(), now)) {
+        failed_ = true;
+        ++failedExpectations_;
+    }
     results_.push_back(e.result());
 }
 
@@ -107,9 +114,24 @@ int SessionRun::finish() {
     const double now = world_.time().timeAsDouble();
     for (Expectation& e : expects_)
         if (!e.checked()) check(e, now);
-    if (!snapshots_.finish(now, timeline_)) failed_ = true;
+    if (!snapshots_.finish(now, timeline_)) {
+        failed_ = true;
+        ++failedSnapshots_;
+    }
     timeline_.flush();
     for (const std::string& result : results_)
         out_ << result << "\n";
     return failed_ || sets_.failed() || calls_.failed() || gaze_.failed() ? 1 : 0;
+}
+
+RunSummary SessionRun::summary() const {
+    RunSummary s;
+    s.expectations = static_cast<int>(expects_.size());
+    s.failedExpectations = failedExpectations_;
+    s.otherFailures =
+        failedSnapshots_ + (sets_.failed() ? 1 : 0) + (calls_.failed() ? 1 : 0) + (gaze_.failed() ? 1 : 0);
+    s.simulatedSeconds = world_.time().timeAsDouble();
+    s.frames = world_.time().frameCount();
+    s.snapshots = snapshots_.written();
+    return s;
 }

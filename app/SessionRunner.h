@@ -7,7 +7,8 @@
 
 class TypeRegistry;
 
-// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
+// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations, then
+// the summary line.
 // Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
 class SessionRunner {
 public:
@@ -21,6 +22,10 @@ public:
     void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
     // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
+    // Prints only the failures (of the timeline and the expectations) and the summary line.
+    void setQuiet(bool on) { quiet_ = on; }
+    // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
+    void setVerbose(bool on) { verbose_ = on; }
 
 private:
     std::filesystem::path contentRoot_;
@@ -29,4 +34,6 @@ private:
     bool progress_ = true;
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
+    bool quiet_ = false;
+    bool verbose_ = false;
 };

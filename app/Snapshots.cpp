@@ -68,6 +68,7 @@ bool Snapshots::afterFrame(double now, TimelineSink& timeline) {
         const auto shown = std::filesystem::absolute(pending_[i], ec).string();
         if (std::filesystem::is_regular_file(pending_[i], ec)) {
             timeline.event(now, "snapshot " + shown);
+            ++written_;
         } else {
             timeline.event(now, "FAILED snapshot " + shown + ": not written");
             ok = false;
@@ -81,6 +82,7 @@ bool Snapshots::finish(double now, TimelineSink& timeline) {
     if (!renderer_) return true;
     const std::vector<std::filesystem::path> failed = renderer_->finishCaptures();
     for (const auto& file : failed) {
+        --written_;
         std::error_code ec;
         timeline.event(now,
                        "FAILED snapshot " + std::filesystem::absolute(file, ec).string() + ": not written");

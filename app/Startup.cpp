@@ -44,8 +44,10 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    world->addService(
-        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    auto application =
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string());
+    application->setVerbose(options.verbose);
+    world->addService(std::move(application));
     // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
     if (options.androidPlayer) {
         world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());

@@ -1,11 +1,14 @@
 #include "practices/PracticeTypes.h"
 
 #include "engine/assets/TypeBuilder.h"
+#include "practices/BreatheControl.h"
 #include "practices/ChakraControl.h"
 #include "practices/EnergySphere.h"
 #include "practices/EnergySphereVizualizer.h"
 #include "practices/LaserStart.h"
+#include "practices/MEDITATION.h"
 #include "practices/MaskScaler.h"
+#include "practices/Palming.h"
 #include "practices/PhasedRoomMovement.h"
 #include "practices/PortalManager.h"
 #include "practices/Shield.h"
@@ -49,4 +52,7 @@ void registerPracticeTypes(TypeRegistry& registry) {
                                                               {"overcompress", SpherePhase::overcompress}});
     registry.component<EnergySphere>("EnergySphere");
     registry.component<EnergySphereVizualizer>("EnergySphereVizualizer");
+    registry.component<BreatheControl>("BreatheControl");
+    registry.component<Palming>("Palming");
+    registry.component<MEDITATION>("MEDITATION");
 }

@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
-// A component for session tests: methods a session calls, a static, a line logged every frame while
-// chatty, and what it reads of the polled input each frame.
+// A component for session tests: methods a session calls (one switches the engine log), a static, a line
+// logged every frame while chatty, and what it reads of the polled input each frame.
 class SessionProbe : public Behaviour {
 public:
     bool chatty = false;
@@ -24,6 +24,7 @@ public:
     void remove(std::string path) {
         if (SceneObject* target = scene().find(path)) destroy(*target);
     }
+    void switchLog(bool on) { world().log().setEnabled(on); }
     static void countUp() { ++count; }
 
     static void describe(TypeBuilder<SessionProbe>& t) {
@@ -34,6 +35,7 @@ public:
             .method("Say", &SessionProbe::say)
             .method("Load", &SessionProbe::load)
             .method("Remove", &SessionProbe::remove)
+            .method("SwitchLog", &SessionProbe::switchLog)
             .staticField("count", &SessionProbe::count, 0)
             .staticMethod("CountUp", &SessionProbe::countUp);
     }
