@@ -26,6 +26,8 @@ public:
     void setQuiet(bool on) { quiet_ = on; }
     // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
     void setVerbose(bool on) { verbose_ = on; }
+    // Counts the GL calls of the frames drawn and prints them per frame after the summary line.
+    void setStats(bool on) { stats_ = on; }
 
 private:
     std::filesystem::path contentRoot_;
@@ -36,4 +38,5 @@ private:
     double snapshotEvery_ = 0.0;
     bool quiet_ = false;
     bool verbose_ = false;
+    bool stats_ = false;
 };

@@ -26,12 +26,13 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--snapshot-every S] SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--stats] [--snapshot-every S] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
     "  --quiet    print only the failures and the summary line\n"
     "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --stats    count the GL calls of the frames drawn and print them per frame after the summary\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
@@ -132,13 +133,15 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool quiet = false, verbose = false;
+        bool quiet = false, verbose = false, stats = false;
         std::vector<std::string> files;
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--quiet") {
                 quiet = true;
             } else if (args[i] == "--verbose") {
                 verbose = true;
+            } else if (args[i] == "--stats") {
+                stats = true;
             } else if (args[i] == "--snapshot-every") {
                 const std::string value = i + 1 < args.size() ? args[++i] : std::string();
                 try {
@@ -162,6 +165,7 @@ int main(int argc, char** argv) {
         runner.setSnapshotEvery(every);
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
+        runner.setStats(stats);
         return runner.run(files[0]);
     }
     if (command == "play") {

@@ -28,6 +28,8 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     context_ = std::make_unique<GlContext>(options_.window, options_.eyeWidth * 2, options_.eyeHeight,
                                            options_.title, world_.log());
     gl_ = std::make_unique<GlResources>(world_);
+    gl_->state.setCounting(options_.countCalls);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
     output_ = std::make_unique<StereoCompositor>(options_.eyeWidth, options_.eyeHeight);
     skybox_ = std::make_unique<SkyboxPass>(*gl_);
     renderers_ = std::make_unique<RendererPass>(*gl_);
@@ -48,7 +50,11 @@ GlRenderer::~GlRenderer() {
 }
 
 int GlRenderer::drawCalls() const {
-    return gl_->drawCalls;
+    return gl_->state.frameCounts().drawCalls;
+}
+
+const GlState::Counts& GlRenderer::frameCalls() const {
+    return gl_->state.frameCounts();
 }
 
 bool GlRenderer::hasWindow() const {
@@ -69,11 +75,15 @@ void GlRenderer::frame() {
     Scene* scene = world_.scenes().activeScene();
     Cameras* cameras = world_.service<Cameras>();
     drawing_ = options_.drawEveryFrame || capturePending_;
-    if (drawing_) gl_->drawCalls = 0;
+    if (drawing_) {
+        gl_->state.beginFrame();
+        gl_->state.invalidate();  // what the frame sets, it sets itself
+        singlePass_ = singlePassSource_ ? singlePassSource_() : options_.singlePassStereo;
+    }
     if (!scene || !cameras) {
         if (drawing_) {
             output_->clearOutput();
-            output_->present(*context_);
+            endFrame();
         }
         return;
     }
@@ -112,8 +122,21 @@ void GlRenderer::frame() {
         output_->clearOutput();
     else
         output_->compose(stereo);
+    endFrame();
+}
+
+void GlRenderer::endFrame() {
     output_->present(*context_);
     if (capturePending_) writeCapture();
+    gl_->state.invalidate();  // the output's blits bind framebuffers of their own
+    gl_->state.endFrame();
+    const GlState::Counts& c = gl_->state.frameCounts();
+    totalCalls_.drawCalls += c.drawCalls;
+    totalCalls_.stateChanges += c.stateChanges;
+    totalCalls_.programChanges += c.programChanges;
+    totalCalls_.uniformUploads += c.uniformUploads;
+    totalCalls_.bufferUploads += c.bufferUploads;
+    ++framesDrawn_;
 }
 
 void GlRenderer::drawCamera(Camera& camera, bool screen) {
@@ -132,7 +155,8 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                                      nearPlane, farPlane);
                 RenderView v =
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
-                fb->bind();
+                gl_->state.invalidate();  // the target may just have been made
+                gl_->state.bindFramebuffer(fb->fbo());
                 renderView(v, scene, true, 0);
             }
         } else if (screen && camera.stereo) {
@@ -141,20 +165,36 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
             Mat4 proj =
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+            RenderView eyes[2];
             for (int eye = 0; eye < 2; ++eye) {
                 const Vec3 offset(eye == 0 ? -kEyeSeparation * 0.5f : kEyeSeparation * 0.5f, 0.0f, 0.0f);
-                RenderView v = RenderView::make(
-                    poseMatrix(t.position() + t.rotation() * offset, t.rotation()), proj, w, h);
-                output_->bindEye(eye, w, h);
-                renderView(v, scene, true, eye);
-                ui_->drawOverlay(v, reticle_);
+                eyes[eye] = RenderView::make(poseMatrix(t.position() + t.rotation() * offset, t.rotation()),
+                                             proj, w, h);
+            }
+            bool remade = false;
+            if (singlePass_) {
+                // Both eyes in each draw, side by side.
+                eyes[0].right = &eyes[1];
+                FrameBuffer& fb = output_->bothEyes(w, h, remade);
+                if (remade) gl_->state.invalidate();
+                gl_->state.bindFramebuffer(fb.fbo());
+                renderView(eyes[0], scene, true, 0);
+                ui_->drawOverlay(eyes[0], reticle_);
+            } else {
+                for (int eye = 0; eye < 2; ++eye) {
+                    FrameBuffer& fb = output_->eye(eye, w, h, remade);
+                    if (remade) gl_->state.invalidate();
+                    gl_->state.bindFramebuffer(fb.fbo());
+                    renderView(eyes[eye], scene, true, eye);
+                    ui_->drawOverlay(eyes[eye], reticle_);
+                }
             }
         } else {
             const int w = screenWidth(), h = screenHeight();
             Mat4 proj =
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             RenderView v = RenderView::make(poseMatrix(t.position(), t.rotation()), proj, w, h);
-            output_->output().bind();
+            gl_->state.bindFramebuffer(output_->output().fbo());
             renderView(v, scene, true, 0);
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
         }
@@ -168,21 +208,16 @@ void GlRenderer::renderView(RenderView& v, Scene& scene, bool withPortals, int e
     if (withPortals)
         portals_->drawViews(v, scene, eye,
                             [this](RenderView& pv, Scene& s, int e) { renderView(pv, s, false, e); });
-    GLint fb = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fb));
-    glViewport(0, 0, v.width, v.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    // The framebuffer bound is the view's (the portal pass binds it back after its own).
+    gl_->binder.setView(v);
+    gl_->state.depthMask(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl_->binder.forget();
     skybox_->draw(v, scene);
     renderers_->collect(v);
     renderers_->drawOpaque(v);
     if (withPortals) portals_->drawSurfaces(v, eye);
     renderers_->drawTransparent(v);
     ui_->drawWorld(v);
-    glBindVertexArray(0);
 }
 
 void GlRenderer::writeCapture() {

@@ -21,6 +21,6 @@ RenderView RenderView::make(const Mat4& cameraToWorld, const Mat4& proj, int wid
 
 bool RenderView::visible(Vec3 centre, float radius) const {
     for (const auto& p : planes)
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return right && right->visible(centre, radius);
     return true;
 }
