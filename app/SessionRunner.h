@@ -28,6 +28,8 @@ public:
     void setVerbose(bool on) { verbose_ = on; }
     // Counts the GL calls of the frames drawn and prints them per frame after the summary line.
     void setStats(bool on) { stats_ = on; }
+    // Also writes the run's sound mix to this WAV file (48 kHz stereo), sample-exact at the session's clock.
+    void setAudioOut(std::filesystem::path file) { audioOut_ = std::move(file); }
 
 private:
     std::filesystem::path contentRoot_;
@@ -39,4 +41,5 @@ private:
     bool quiet_ = false;
     bool verbose_ = false;
     bool stats_ = false;
+    std::filesystem::path audioOut_;
 };

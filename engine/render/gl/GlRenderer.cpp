@@ -14,6 +14,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/StereoEyes.h"
+#include "engine/render/gl/GlCompute.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/PortalPass.h"
@@ -36,11 +39,15 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
     captures_ = std::make_unique<SnapshotWriter>();
+    // Compute kernels and procedural draws share the renderer's context and resources.
+    compute_ =
+        &static_cast<GlCompute&>(world_.addService<GpuCompute>(std::make_unique<GlCompute>(world_, *gl_)));
     world_.addFrameHook(FramePhase::Render, HookOrder::Cameras, [this](float) { frame(); });
 }
 
 GlRenderer::~GlRenderer() {
     // The passes and resources hold GL objects: they go before the context.
+    compute_->release();
     ui_.reset();
     portals_.reset();
     renderers_.reset();
@@ -87,8 +94,9 @@ void GlRenderer::frame() {
         }
         return;
     }
-    // Lights and ambient light for the frame.
+    // Lights and ambient light for the frame, and the run's global shader arrays.
     gl_->binder.beginFrame(world_.time().time(), scene->settings.ambientIntensity);
+    gl_->binder.setGlobals(world_.service<ShaderGlobals>());
     if (RenderScene* rs = world_.service<RenderScene>())
         rs->lights().forEach([&](Light& l) {
             if (gl_->binder.lightsFull() || !l.isActiveAndEnabled()) return;
@@ -142,6 +150,9 @@ void GlRenderer::endFrame() {
 void GlRenderer::drawCamera(Camera& camera, bool screen) {
     Scene& scene = camera.scene();
     scene.runCameraMoment(Moment::BeforeRender, camera);
+    // The pictures the camera drew, for what its afterRender moment draws on top.
+    std::array<GlCompute::Target, 2> drawn;
+    size_t drawnCount = 0;
     if (drawing_ && camera.isActiveAndEnabled()) {
         const Transform& t = camera.transform();
         const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
@@ -158,28 +169,35 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 gl_->state.invalidate();  // the target may just have been made
                 gl_->state.bindFramebuffer(fb->fbo());
                 renderView(v, scene, true, 0);
+                drawn[drawnCount++] = {fb, v, 0};
             }
         } else if (screen && camera.stereo) {
             if (eyeScaleSource_) setEyeTextureScale(eyeScaleSource_());
             const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
             const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
-            Mat4 proj =
-                glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
-            RenderView eyes[2];
-            for (int eye = 0; eye < 2; ++eye) {
-                const Vec3 offset(eye == 0 ? -kEyeSeparation * 0.5f : kEyeSeparation * 0.5f, 0.0f, 0.0f);
-                eyes[eye] = RenderView::make(poseMatrix(t.position() + t.rotation() * offset, t.rotation()),
-                                             proj, w, h);
+            // The eyes as the camera holds them for the frame; a world without the eyes service gets the
+            // simulated head's here.
+            if (!world_.service<StereoEyes>()) {
+                const float aspect = static_cast<float>(w) / static_cast<float>(h);
+                StereoEyes::place(camera, {EyeView::simulated(0, camera.fieldOfView, aspect),
+                                           EyeView::simulated(1, camera.fieldOfView, aspect)});
             }
+            RenderView eyes[2];
+            for (int eye = 0; eye < 2; ++eye)
+                eyes[eye] = RenderView::fromView(camera.stereoViewMatrix(eye),
+                                                 camera.stereoProjectionMatrix(eye), w, h);
             bool remade = false;
             if (singlePass_) {
                 // Both eyes in each draw, side by side.
-                eyes[0].right = &eyes[1];
                 FrameBuffer& fb = output_->bothEyes(w, h, remade);
                 if (remade) gl_->state.invalidate();
                 gl_->state.bindFramebuffer(fb.fbo());
-                renderView(eyes[0], scene, true, 0);
-                ui_->drawOverlay(eyes[0], reticle_);
+                RenderView both = eyes[0];
+                both.right = &eyes[1];
+                renderView(both, scene, true, 0);
+                ui_->drawOverlay(both, reticle_);
+                for (int eye = 0; eye < 2; ++eye)
+                    drawn[drawnCount++] = {&fb, eyes[eye], eye, eye * w};
             } else {
                 for (int eye = 0; eye < 2; ++eye) {
                     FrameBuffer& fb = output_->eye(eye, w, h, remade);
@@ -187,6 +205,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                     gl_->state.bindFramebuffer(fb.fbo());
                     renderView(eyes[eye], scene, true, eye);
                     ui_->drawOverlay(eyes[eye], reticle_);
+                    drawn[drawnCount++] = {&fb, eyes[eye], eye};
                 }
             }
         } else {
@@ -197,9 +216,12 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             gl_->state.bindFramebuffer(output_->output().fbo());
             renderView(v, scene, true, 0);
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
+            drawn[drawnCount++] = {&output_->output(), v, 0};
         }
     }
+    compute_->beginCamera(std::span<const GlCompute::Target>(drawn.data(), drawnCount));
     scene.runCameraMoment(Moment::AfterRender, camera);
+    compute_->endCamera();
 }
 
 // The passes of one view, in order.

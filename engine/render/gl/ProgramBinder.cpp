@@ -2,7 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/gl/GlState.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
@@ -52,7 +55,7 @@ void ProgramBinder::addLight(Vec3 position, Vec3 color, float range) {
     ++lightCount_;
 }
 
-void ProgramBinder::setView(const RenderView& v) {
+void ProgramBinder::setView(const RenderView& v, int x) {
     FrameBlock b;
     for (int eye = 0; eye < 2; ++eye) {
         const RenderView& e = eye == 1 && v.right ? *v.right : v;
@@ -73,7 +76,7 @@ void ProgramBinder::setView(const RenderView& v) {
     glBindBuffer(GL_UNIFORM_BUFFER, block_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof b, &b);
     state_.countBufferUpload();
-    state_.viewport(0, 0, v.targetWidth(), v.height);
+    state_.viewport(x, 0, v.targetWidth(), v.height);
     state_.enable(GL_CLIP_DISTANCE0, v.eyes() > 1);
     applied_.clear();
 }
@@ -89,6 +92,23 @@ void ProgramBinder::use(ShaderProgram& p, const Mat4& model) {
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(e.normalMatrix, 1, GL_FALSE, &n[0][0]);
         state_.countUniforms();
+    }
+    if (globals_ && !p.globalArrays().empty()) applyGlobals(p);
+}
+
+void ProgramBinder::applyGlobals(const ShaderProgram& p) {
+    for (const auto& a : p.globalArrays()) {
+        if (a.type == GL_FLOAT_MAT4) {
+            const auto values = globals_->matrixArray(a.name);
+            const int n = std::min(a.size, static_cast<int>(values.size()));
+            if (n > 0) glUniformMatrix4fv(a.location, n, GL_FALSE, &values[0][0][0]);
+            if (n > 0) state_.countUniforms();
+        } else {
+            const auto values = globals_->vectorArray(a.name);
+            const int n = std::min(a.size, static_cast<int>(values.size()));
+            if (n > 0) glUniform4fv(a.location, n, &values[0][0]);
+            if (n > 0) state_.countUniforms();
+        }
     }
 }
 

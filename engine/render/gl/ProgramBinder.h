@@ -6,6 +6,7 @@
 
 class GlState;
 class Material;
+class ShaderGlobals;
 class ShaderProgram;
 class TextureCache;
 struct RenderView;
@@ -31,16 +32,23 @@ public:
     void addLight(Vec3 position, Vec3 color, float range);
     bool lightsFull() const { return lightCount_ >= kMaxLights; }
 
-    // The view the next draws are of, with the viewport over its picture; for single-pass stereo the clip
-    // distance that keeps each eye in its half is on.
-    void setView(const RenderView& v);
+    // The run's global shader arrays, set on every program put to use that declares them.
+    void setGlobals(const ShaderGlobals* globals) { globals_ = globals; }
+
+    // The view the next draws are of, with the viewport over its picture (from x, for a view drawn into
+    // a part of a wider picture); for single-pass stereo the clip distance that keeps each eye in its
+    // half is on.
+    void setView(const RenderView& v, int x = 0);
     void use(ShaderProgram& p, const Mat4& model);
     void applyMaterial(ShaderProgram& p, const Material* m);
     void applyState(const ShaderProgram& p);
 
 private:
+    void applyGlobals(const ShaderProgram& p);
+
     TextureCache& textures_;
     GlState& state_;
+    const ShaderGlobals* globals_ = nullptr;
     unsigned block_ = 0;
     Vec4 lightPos_[kMaxLights];  // w: range
     Vec4 lightColor_[kMaxLights];

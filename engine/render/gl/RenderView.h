@@ -21,12 +21,17 @@ struct RenderView {
 
     // The view from a camera placed by cameraToWorld (this system's axes: it looks along +z).
     static RenderView make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height);
+    // The view from a view matrix in OpenGL's convention (an eye's, as the stereo camera holds it).
+    static RenderView fromView(const Mat4& view, const Mat4& proj, int width, int height);
     // Whether a sphere lies at least partly inside the frustum (of either eye).
     bool visible(Vec3 centre, float radius) const;
     // The eyes each draw covers: 1, or 2 for single-pass stereo.
     int eyes() const { return right ? 2 : 1; }
     // The width of the picture drawn into.
     int targetWidth() const { return width * eyes(); }
+
+private:
+    static RenderView withPlanes(const Mat4& view, const Mat4& proj, Vec3 position, int width, int height);
 };
 
 // What a view is cleared to before anything draws.
