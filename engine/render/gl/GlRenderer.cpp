@@ -19,6 +19,7 @@
 #include "engine/render/gl/GlCompute.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlowPass.h"
 #include "engine/render/gl/PortalPass.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/RendererPass.h"
@@ -39,6 +40,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
     captures_ = std::make_unique<SnapshotWriter>();
+    glow_ = std::make_unique<GlowPass>(*gl_);
     // Compute kernels and procedural draws share the renderer's context and resources.
     compute_ =
         &static_cast<GlCompute&>(world_.addService<GpuCompute>(std::make_unique<GlCompute>(world_, *gl_)));
@@ -48,6 +50,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
 GlRenderer::~GlRenderer() {
     // The passes and resources hold GL objects: they go before the context.
     compute_->release();
+    glow_.reset();
     ui_.reset();
     portals_.reset();
     renderers_.reset();
@@ -166,6 +169,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                                      nearPlane, farPlane);
                 RenderView v =
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
+                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
                 gl_->state.invalidate();  // the target may just have been made
                 gl_->state.bindFramebuffer(fb->fbo());
                 renderView(v, scene, true, 0);
@@ -183,9 +187,11 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                                            EyeView::simulated(1, camera.fieldOfView, aspect)});
             }
             RenderView eyes[2];
-            for (int eye = 0; eye < 2; ++eye)
+            for (int eye = 0; eye < 2; ++eye) {
                 eyes[eye] = RenderView::fromView(camera.stereoViewMatrix(eye),
                                                  camera.stereoProjectionMatrix(eye), w, h);
+                eyes[eye].cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
+            }
             bool remade = false;
             if (singlePass_) {
                 // Both eyes in each draw, side by side.
@@ -195,6 +201,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 RenderView both = eyes[0];
                 both.right = &eyes[1];
                 renderView(both, scene, true, 0);
+                if (camera.renderPostProcessing) glow_->apply(fb);
                 ui_->drawOverlay(both, reticle_);
                 for (int eye = 0; eye < 2; ++eye)
                     drawn[drawnCount++] = {&fb, eyes[eye], eye, eye * w};
@@ -204,6 +211,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                     if (remade) gl_->state.invalidate();
                     gl_->state.bindFramebuffer(fb.fbo());
                     renderView(eyes[eye], scene, true, eye);
+                    if (camera.renderPostProcessing) glow_->apply(fb);
                     ui_->drawOverlay(eyes[eye], reticle_);
                     drawn[drawnCount++] = {&fb, eyes[eye], eye};
                 }
@@ -213,8 +221,10 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             Mat4 proj =
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             RenderView v = RenderView::make(poseMatrix(t.position(), t.rotation()), proj, w, h);
+            v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
             gl_->state.bindFramebuffer(output_->output().fbo());
             renderView(v, scene, true, 0);
+            if (camera.renderPostProcessing) glow_->apply(output_->output());
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
             drawn[drawnCount++] = {&output_->output(), v, 0};
         }

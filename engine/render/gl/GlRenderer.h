@@ -23,6 +23,7 @@ class Scene;
 class SkyboxPass;
 class SnapshotWriter;
 class StereoCompositor;
+class GlowPass;
 class UiPass;
 class World;
 struct GlResources;
@@ -46,7 +47,6 @@ struct RenderView;
 // pictures that camera drew.
 class GlRenderer : public RenderService {
 public:
-
     // Throws std::runtime_error when no OpenGL 4.3 context can be made.
     GlRenderer(World& world, RendererOptions options);
     ~GlRenderer() override;
@@ -95,6 +95,7 @@ private:
     std::unique_ptr<RendererPass> renderers_;
     std::unique_ptr<PortalPass> portals_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<GlowPass> glow_;
     GlCompute* compute_ = nullptr;  // a service of the world, released with the renderer's context
 
     float eyeScale_ = 1.0f;

@@ -64,6 +64,7 @@ void PortalPass::drawViews(const RenderView& v, Scene& scene, int eye, const Dra
             Vec4 planeWorld(n, -glm::dot(n, there.position()));
             Vec4 planeView = glm::transpose(glm::inverse(pv.view)) * planeWorld;
             if (planeView.w < 0.0f) pv.proj = obliqueNear(e.proj, planeView);
+            pv.cullingMask = e.cullingMask;
             return pv;
         };
         RenderView pv = moved(v);
