@@ -88,6 +88,12 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.
         gl->setEyeTextureScaleSource([&display] { return display.eyeTextureResolutionScale(); });
+        // Both eyes in each draw where the options and the running display allow it.
+        const bool singlePass = options.render.singlePassStereo;
+        gl->setSinglePassSource([&display, singlePass] {
+            return singlePass &&
+                   (!display.enabled() || display.stereoRenderingMode() != StereoRenderingMode::MultiPass);
+        });
         world->addService<RenderService>(std::move(gl));
     } else
         world->addService<RenderService>(

@@ -26,14 +26,15 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--snapshot-every S] [--snapshots DIR] [--audio-out "
-    "FILE.wav]\n"
-    "       SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--stats] [--snapshot-every S] [--snapshots DIR]\n"
+    "       [--audio-out FILE.wav] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
     "  --quiet               print only the failures and the summary line\n"
     "  --verbose             let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --stats               count the GL calls of the frames drawn and print them per frame after the\n"
+    "                        summary\n"
     "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
     "  --snapshots DIR       write the snapshots into DIR (the current folder by default)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool quiet = false, verbose = false;
+        bool quiet = false, verbose = false, stats = false;
         std::string audioOut;
         std::vector<std::string> files;
         std::filesystem::path shots = ".";
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
                 quiet = true;
             } else if (args[i] == "--verbose") {
                 verbose = true;
+            } else if (args[i] == "--stats") {
+                stats = true;
             } else if (args[i] == "--audio-out") {
                 if (i + 1 >= args.size())
                     return std::cerr << "stillroom run: --audio-out takes a file name\n", 2;
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
         runner.setSnapshotFolder(shots);
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
+        runner.setStats(stats);
         runner.setAudioOut(audioOut);
         return runner.run(files[0]);
     }
