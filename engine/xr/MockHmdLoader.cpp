@@ -7,7 +7,7 @@ bool MockHmdLoader::initialize(std::string& /*why*/) {
 }
 
 void MockHmdLoader::start(StereoDisplay& display) {
-    display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
+    display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::SinglePassInstanced);
 }
 
 void MockHmdLoader::stop(StereoDisplay& display) {

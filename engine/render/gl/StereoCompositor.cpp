@@ -6,28 +6,43 @@
 #include <cstddef>
 
 #include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/RenderView.h"
 
 StereoCompositor::StereoCompositor(int eyeWidth, int eyeHeight) : eyeWidth_(eyeWidth), eyeHeight_(eyeHeight) {
     frame_.resize(eyeWidth * 2, eyeHeight);
 }
 
-FrameBuffer& StereoCompositor::bindEye(int eye, int width, int height) {
-    eyes_[eye].resize(width, height);
-    eyes_[eye].bind();
+FrameBuffer& StereoCompositor::eye(int eye, int width, int height, bool& remade) {
+    remade = eyes_[eye].resize(width, height);
+    drawn_ = Drawn::Eyes;
     return eyes_[eye];
 }
 
+FrameBuffer& StereoCompositor::bothEyes(int width, int height, bool& remade) {
+    remade = false;
+    if (width == eyeWidth_ && height == eyeHeight_) {
+        drawn_ = Drawn::Output;
+        return frame_;
+    }
+    remade = both_.resize(width * 2, height);
+    drawn_ = Drawn::BothEyes;
+    return both_;
+}
+
 void StereoCompositor::clearOutput() {
-    frame_.bind();
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void StereoCompositor::compose(bool stereo) {
-    if (!stereo) return;  // a mono camera drew straight into the output picture
+    if (!stereo || drawn_ == Drawn::Output) return;  // drawn straight into the output picture
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo());
     const int w = eyeWidth_, h = eyeHeight_;
+    if (drawn_ == Drawn::BothEyes) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, both_.fbo());
+        glBlitFramebuffer(0, 0, both_.width(), both_.height(), 0, 0, 2 * w, h, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        return;
+    }
     for (int eye = 0; eye < 2; ++eye) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, eyes_[eye].fbo());
         glBlitFramebuffer(0, 0, eyes_[eye].width(), eyes_[eye].height(), eye * w, 0, (eye + 1) * w, h,
@@ -45,13 +60,18 @@ void StereoCompositor::present(GlContext& context) {
     context.swap();
 }
 
-std::vector<std::uint8_t> StereoCompositor::readPixels(int& width, int& height) const {
+std::vector<std::uint8_t> StereoCompositor::readRows(int& width, int& height) const {
     width = frame_.width();
     height = frame_.height();
     std::vector<std::uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    return rows;
+}
+
+std::vector<std::uint8_t> StereoCompositor::readPixels(int& width, int& height) const {
+    std::vector<std::uint8_t> rows = readRows(width, height);
     // OpenGL's rows run bottom first.
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
