@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Euler.h"
 #include "engine/render/Camera.h"
+#include "engine/xr/StereoDisplay.h"
 
 namespace {
 constexpr float kMouseDegrees = 0.15f;  // head turn per pixel of mouse motion
@@ -95,7 +96,9 @@ void DesktopSimulator::frame(float dt) {
     Scene* scene = world_.scenes().activeScene();
     if (!scene) return;
     if (scene != scene_) findRig(*scene);
-    if (!head_) return;
+    // A headset moves the head and hands itself.
+    const StereoDisplay* display = world_.service<StereoDisplay>();
+    if (!head_ || (display && display->tracksHead())) return;
 
     yaw_ += dx * kMouseDegrees;
     pitch_ = std::clamp(pitch_ + dy * kMouseDegrees, -89.0f, 89.0f);

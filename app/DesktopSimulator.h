@@ -11,7 +11,8 @@ class World;
 // The head and hands on a desktop, from the keyboard and mouse of the play window (SDL2 events, read in
 // the input step of each frame): the mouse turns the head (the main camera), keys raise, lower and aim
 // each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or closing the
-// window quits. The hands stay in front of the head's heading at their height.
+// window quits. The hands stay in front of the head's heading at their height. While a headset tracks
+// the head and hands, only the gaze and quit keys count.
 class DesktopSimulator {
 public:
     static const char* keys();  // the key list shown by --help

@@ -94,7 +94,7 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
     out << "stillroom: playing " << world.scenes().activeScene()->name() << " ("
         << renderer->context().description() << "); Escape quits\n";
     GazeReticle* reticle = world.service<GazeReticle>();
-    while (!desk.quitRequested()) {
+    while (!desk.quitRequested() && !world.quitRequested()) {
         renderer->setReticleShown(desk.gazePointing());
         if (reticle) reticle->setPointing(desk.gazePointing());
         world.step();

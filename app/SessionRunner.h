@@ -21,6 +21,9 @@ public:
     void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
     // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
+    // Runs the display through OpenXR where a runtime answers (drawing every frame offscreen for it),
+    // else through the stereo simulator.
+    void setHeadset(bool on) { headset_ = on; }
 
 private:
     std::filesystem::path contentRoot_;
@@ -29,4 +32,5 @@ private:
     bool progress_ = true;
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
+    bool headset_ = false;
 };

@@ -26,13 +26,16 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--snapshot-every S] SESSION\n"
+    "usage: stillroom run [--headset] [--snapshot-every S] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
     "folder.\n"
+    "With --headset the display runs through the machine's OpenXR runtime (XR_RUNTIME_JSON names another)\n"
+    "where one answers, else through the stereo simulator; the headset's head and hands then move the\n"
+    "camera and the hands, and the session ends early when the runtime closes it.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
 
 const char* kInspectHelp =
@@ -129,6 +132,11 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
+        bool headset = false;
+        if (!args.empty() && args[0] == "--headset") {
+            headset = true;
+            args.erase(args.begin());
+        }
         if (args.size() == 3 && args[0] == "--snapshot-every") {
             try {
                 size_t used = 0;
@@ -144,6 +152,7 @@ int main(int argc, char** argv) {
         if (args.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
         runner.setSnapshotEvery(every);
+        runner.setHeadset(headset);
         return runner.run(args[0]);
     }
     if (command == "play") {

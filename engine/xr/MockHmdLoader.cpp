@@ -6,8 +6,9 @@ bool MockHmdLoader::initialize(std::string& /*why*/) {
     return true;
 }
 
-void MockHmdLoader::start(StereoDisplay& display) {
+bool MockHmdLoader::start(StereoDisplay& display, std::string& /*why*/) {
     display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
+    return true;
 }
 
 void MockHmdLoader::stop(StereoDisplay& display) {

@@ -11,7 +11,7 @@ public:
 
     const char* name() const override { return "MockHMD"; }
     bool initialize(std::string& why) override;
-    void start(StereoDisplay& display) override;
+    bool start(StereoDisplay& display, std::string& why) override;
     void stop(StereoDisplay& display) override;
     void deinitialize() override {}
 };
