@@ -9,10 +9,13 @@ class Transform;
 class World;
 
 // The head and hands on a desktop, from the keyboard and mouse of the play window (SDL2 events, read in
-// the input step of each frame): the mouse turns the head (the main camera), keys raise, lower and aim
-// each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or closing the
-// window quits. The hands stay in front of the head's heading at their height. While a headset tracks
-// the head and hands, only the gaze and quit keys count.
+// the input step of each frame): the mouse turns the head (the main camera) in its parent's frame, so a
+// head that a moving body carries keeps the body's motion; keys tilt the head to either side, raise, lower
+// and aim each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or
+// closing the window quits. The hands stay in front of the head's heading at their height. The mouse, the
+// arrow keys, Space and the mouse buttons also feed the polled input; a head under a walker's character
+// controller is left to the walker, which turns it by the polled mouse. While a headset tracks the head and
+// hands, only the gaze and quit keys count.
 class DesktopSimulator {
 public:
     static const char* keys();  // the key list shown by --help
@@ -38,8 +41,8 @@ private:
     World& world_;
     Scene* scene_ = nullptr;
     Transform* head_ = nullptr;
-    Vec3 headStart_{0.0f, 1.6f, 0.0f};
-    float yaw_ = 0.0f, pitch_ = 0.0f;
+    bool walker_ = false;
+    float yaw_ = 0.0f, pitch_ = 0.0f, roll_ = 0.0f;
     Hand left_, right_;
     bool quit_ = false;
     bool gaze_ = true;

@@ -32,17 +32,19 @@ private:
 
 std::string playHelp() {
     return std::string(
-               "usage: stillroom play [SCENE]\n"
+               "usage: stillroom play [--verbose] [SCENE]\n"
                "Opens a window on the desktop and plays the scene (a content path such as scenes/orb.json, "
                "or the\n"
                "build list's first scene) in real time, both eyes side by side, with the sound output and "
                "the\n"
                "microphone. Log lines go to the terminal. Keys:\n") +
-           DesktopSimulator::keys() + "Exit code 2 without a display or for a bad scene file.\n";
+           DesktopSimulator::keys() +
+           "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
+           "Exit code 2 without a display or for a bad scene file.\n";
 }
 
-int playScene(const std::filesystem::path& content, const std::string& sceneArg, std::ostream& out,
-              std::ostream& err) {
+int playScene(const std::filesystem::path& content, const std::string& sceneArg, const PlayOptions& options,
+              std::ostream& out, std::ostream& err) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
@@ -65,6 +67,7 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
         start.render.eyeHeight = 720;
         start.render.title = "Stillroom";
         start.logSink = &terminal;
+        start.verbose = options.verbose;
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err << "stillroom: " << e.what() << "\n";

@@ -31,6 +31,7 @@ Session Session::parse(const Json& doc, const std::string& file) {
         {"call", &Session::readCalls},
         {"gaze", &Session::readGaze},
         {"microphone", &Session::readMicrophone},
+        {"input", &Session::readInput},
         {"watch", &Session::readWatches},
         {"expect", &Session::readExpects},
     };
@@ -65,12 +66,21 @@ void Session::readTracks(const Json& section, const SessionReader& r, Session& s
         Track track{object, {}};
         for (size_t i = 0; i < keys.size(); ++i) {
             std::string w = where + "[" + std::to_string(i) + "]";
-            r.keys(keys[i], w, {"t", "position", "rotation"});
+            r.keys(keys[i], w, {"t", "position", "rotation", "localPosition", "localRotation"});
             Key k;
             k.t = r.time(keys[i], w);
-            if (keys[i].contains("position")) k.position = r.vec3(keys[i]["position"], w + ".position");
-            if (keys[i].contains("rotation"))
-                k.rotation = fromEuler(r.vec3(keys[i]["rotation"], w + ".rotation"));
+            k.local = keys[i].contains("localPosition") || keys[i].contains("localRotation");
+            if (k.local && (keys[i].contains("position") || keys[i].contains("rotation")))
+                r.fail(
+                    w,
+                    "give a world pose (position, rotation) or a local one (localPosition, localRotation)");
+            const char* position = k.local ? "localPosition" : "position";
+            const char* rotation = k.local ? "localRotation" : "rotation";
+            if (keys[i].contains(position)) k.position = r.vec3(keys[i][position], w + "." + position);
+            if (keys[i].contains(rotation))
+                k.rotation = fromEuler(r.vec3(keys[i][rotation], w + "." + rotation));
+            if (!track.keys.empty() && k.local != track.keys.back().local)
+                r.fail(w, "the keys of one track are all world poses or all local ones");
             if (!track.keys.empty() && k.t < track.keys.back().t)
                 r.fail(w + ".t", "key frames must be in time order");
             track.keys.push_back(k);
@@ -168,6 +178,38 @@ void Session::readMicrophone(const Json& section, const SessionReader& r, Sessio
         s.microphone.push_back({r.eventTime(section[i], w, s), section[i]});
     }
     sortByTime(s.microphone);
+}
+
+// Polled input: an axis's value, or a button (by name, or a mouse button by number) held down or let go.
+void Session::readInput(const Json& section, const SessionReader& r, Session& s) {
+    r.expectList(section, "input");
+    for (size_t i = 0; i < section.size(); ++i) {
+        const Json& j = section[i];
+        std::string w = SessionReader::entry("input", i);
+        r.keys(j, w, {"t", "axis", "value", "button", "mouseButton", "down"});
+        const int kinds =
+            int(j.contains("axis")) + int(j.contains("button")) + int(j.contains("mouseButton"));
+        if (kinds != 1) r.fail(w, "expected one of axis, button or mouseButton");
+        if (j.contains("axis")) {
+            r.text(j["axis"], w + ".axis");
+            if (!j.contains("value")) r.fail(w, "an axis entry gives its value");
+            if (j.contains("down")) r.fail(w + ".down", "an axis takes a value, not down");
+            const double v = r.number(j["value"], w + ".value");
+            if (v < -1e6 || v > 1e6) r.fail(w + ".value", "expected a value from -1000000 to 1000000");
+        } else {
+            if (j.contains("button")) r.text(j["button"], w + ".button");
+            if (j.contains("mouseButton")) {
+                std::optional<int> b = wholeNumber<int>(j["mouseButton"]);
+                if (!b || *b < 0 || *b > 2)
+                    r.fail(w + ".mouseButton", "expected 0, 1 or 2, got " + describeJson(j["mouseButton"]));
+            }
+            if (!j.contains("down")) r.fail(w, "a button entry says whether it is down");
+            if (j.contains("value")) r.fail(w + ".value", "a button takes down, not a value");
+            r.flag(j["down"], w + ".down");
+        }
+        s.input.push_back({r.eventTime(j, w, s), j});
+    }
+    sortByTime(s.input);
 }
 
 void Session::readWatches(const Json& section, const SessionReader& r, Session& s) {

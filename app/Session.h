@@ -16,6 +16,7 @@ struct Session {
         double t = 0.0;
         std::optional<Vec3> position;
         std::optional<Quat> rotation;
+        bool local = false;  // the pose is within the object's parent (carried by what carries it)
     };
     struct Track {
         std::string object;
@@ -70,6 +71,7 @@ struct Session {
     std::vector<Call> calls;  // in time order
     std::vector<Timed> gaze;
     std::vector<Timed> microphone;  // in time order
+    std::vector<Timed> input;       // in time order
     std::vector<Watch> watches;
     std::vector<Expect> expects;
 
@@ -83,6 +85,7 @@ private:
     static void readCalls(const Json& section, const SessionReader& r, Session& s);
     static void readGaze(const Json& section, const SessionReader& r, Session& s);
     static void readMicrophone(const Json& section, const SessionReader& r, Session& s);
+    static void readInput(const Json& section, const SessionReader& r, Session& s);
     static void readWatches(const Json& section, const SessionReader& r, Session& s);
     static void readExpects(const Json& section, const SessionReader& r, Session& s);
 };

@@ -18,6 +18,7 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
       sets_(session, registry_),
       calls_(session, registry_),
       gaze_(session),
+      input_(session),
       microphone_(session),
       snapshots_(std::move(snapshots)) {
     for (const auto& track : session.tracks)
@@ -27,8 +28,10 @@ SessionRun::SessionRun(const Session& session, World& world, std::ostream& out, 
     for (size_t i = 0; i < session.expects.size(); ++i)
         expects_.emplace_back(session.expects[i], registry_, session.file, SessionReader::entry("expect", i));
     microphone_.schedule(world_);
+    input_.check(world_);
 
     // Every log line goes to the timeline from the scene's load on, also those written while the log is off.
+    timeline_.legend();
     world_.log().addObserver(&timeline_);
     try {
         auto scene = SceneLoader(world_).loadFile(session.scene);
@@ -56,12 +59,15 @@ bool SessionRun::done() const {
 
 void SessionRun::frame() {
     world_.step();
-    if (!snapshots_.afterFrame(world_.time().timeAsDouble(), timeline_)) failed_ = true;
+    if (!snapshots_.afterFrame(world_.time().timeAsDouble(), timeline_)) {
+        failed_ = true;
+        ++failedSnapshots_;
+    }
     afterFrame();
 }
 
-// The input and tracking step of each frame: the snapshot due, tracks and the gaze's turn of the head, then
-// the sets, calls and sounds due.
+// The input and tracking step of each frame: the snapshot due, tracks and the gaze's turn of the head, the
+// polled input due, then the sets, calls and sounds due.
 void SessionRun::beforeFrame() {
     const double now = world_.time().timeAsDouble();
     if (!snapshots_.empty()) snapshots_.beforeFrame(now, *world_.service<RenderService>());
@@ -70,6 +76,7 @@ void SessionRun::beforeFrame() {
     for (TrackPlayer& track : tracks_)
         track.apply(scene, now);
     gaze_.apply(world_, now, timeline_);
+    input_.apply(world_, now, timeline_);
     sets_.apply(world_, now, timeline_);
     calls_.apply(world_, now, timeline_);
     microphone_.apply(now, timeline_);
@@ -96,7 +103,10 @@ void SessionRun::noteScene(double now) {
 }
 
 void SessionRun::check(Expectation& e, double now) {
-    if (!e.check(world_, timeline_.lines(), now)) failed_ = true;
+    if (!e.check(world_, timeline_.lines(), now)) {
+        failed_ = true;
+        ++failedExpectations_;
+    }
     results_.push_back(e.result());
 }
 
@@ -108,4 +118,16 @@ int SessionRun::finish() {
     for (const std::string& result : results_)
         out_ << result << "\n";
     return failed_ || sets_.failed() || calls_.failed() || gaze_.failed() ? 1 : 0;
+}
+
+RunSummary SessionRun::summary() const {
+    RunSummary s;
+    s.expectations = static_cast<int>(expects_.size());
+    s.failedExpectations = failedExpectations_;
+    s.otherFailures =
+        failedSnapshots_ + (sets_.failed() ? 1 : 0) + (calls_.failed() ? 1 : 0) + (gaze_.failed() ? 1 : 0);
+    s.simulatedSeconds = world_.time().timeAsDouble();
+    s.frames = world_.time().frameCount();
+    s.snapshots = snapshots_.written();
+    return s;
 }

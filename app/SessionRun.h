@@ -8,7 +8,9 @@
 #include "app/CallScript.h"
 #include "app/Expectation.h"
 #include "app/GazeScript.h"
+#include "app/InputScript.h"
 #include "app/MicrophoneScript.h"
+#include "app/RunSummary.h"
 #include "app/Session.h"
 #include "app/SessionWatch.h"
 #include "app/SetScript.h"
@@ -39,6 +41,9 @@ public:
     // Checks the expectations left, prints every result; 0 when all hold, 1 when one fails.
     int finish();
 
+    // The figures of the run's summary (wall time aside), once it is finished.
+    RunSummary summary() const;
+
 private:
     void beforeFrame();
     void afterFrame();
@@ -54,6 +59,7 @@ private:
     SetScript sets_;
     CallScript calls_;
     GazeScript gaze_;
+    InputScript input_;
     MicrophoneScript microphone_;
     Snapshots snapshots_;
     TextTimeline texts_;
@@ -61,5 +67,7 @@ private:
     std::vector<Expectation> expects_;
     std::vector<std::string> results_;  // in the order they were checked
     bool failed_ = false;
+    int failedExpectations_ = 0;
+    int failedSnapshots_ = 0;
     std::uint64_t sceneGeneration_ = 0;
 };

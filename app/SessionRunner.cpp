@@ -4,6 +4,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/FailureFilter.h"
+#include "app/RunSummary.h"
 #include "app/Session.h"
 #include "app/SessionRun.h"
 #include "app/Snapshots.h"
@@ -16,6 +18,7 @@
 #include "engine/core/World.h"
 
 int SessionRunner::run(const std::string& sessionFile) {
+    const auto wallStart = std::chrono::steady_clock::now();
     Session session;
     Snapshots snapshots;
     try {
@@ -32,6 +35,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         StartOptions start;
         start.content = contentRoot_;
         start.clock = std::make_unique<SimulatedClock>(session.fps);
+        start.verbose = verbose_;
         // Snapshots are drawn offscreen, only in the frames they fall due in.
         if (!snapshots.empty()) {
             start.backends.renderer = Backend::Real;
@@ -55,9 +59,10 @@ int SessionRunner::run(const std::string& sessionFile) {
     World& world = *owned;
     try {
         if (extraTypes_) extraTypes_(*world.service<TypeRegistry>());
-        SessionRun run(session, world, out_, std::move(snapshots));
+        FailureFilter failures(out_);
+        std::ostream quietOut(&failures);
+        SessionRun run(session, world, quiet_ ? quietOut : out_, std::move(snapshots));
 
-        auto wallStart = std::chrono::steady_clock::now();
         auto lastReport = wallStart;
         bool reported = false;
         while (!run.done()) {
@@ -73,7 +78,13 @@ int SessionRunner::run(const std::string& sessionFile) {
             }
         }
         if (reported) err_ << "\n";
-        return run.finish();
+        const int code = run.finish();
+        quietOut.flush();
+        RunSummary summary = run.summary();
+        summary.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        out_ << summary.line() << "\n";
+        return code;
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;

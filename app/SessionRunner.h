@@ -7,7 +7,8 @@
 
 class TypeRegistry;
 
-// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations.
+// Runs a session file headless at its fixed frame rate and prints the timeline and the expectations, then
+// the summary line.
 // Exit codes: 0 every expectation holds, 1 one fails, 2 a bad session or scene file.
 class SessionRunner {
 public:
@@ -24,6 +25,10 @@ public:
     // Runs the display through OpenXR where a runtime answers (drawing every frame offscreen for it),
     // else through the stereo simulator.
     void setHeadset(bool on) { headset_ = on; }
+    // Prints only the failures (of the timeline and the expectations) and the summary line.
+    void setQuiet(bool on) { quiet_ = on; }
+    // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
+    void setVerbose(bool on) { verbose_ = on; }
 
 private:
     std::filesystem::path contentRoot_;
@@ -33,4 +38,6 @@ private:
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
     bool headset_ = false;
+    bool quiet_ = false;
+    bool verbose_ = false;
 };

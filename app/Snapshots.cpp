@@ -65,6 +65,7 @@ bool Snapshots::afterFrame(double now, TimelineSink& timeline) {
         const auto shown = std::filesystem::absolute(pending_[i], ec).string();
         if (std::filesystem::is_regular_file(pending_[i], ec)) {
             timeline.event(now, "snapshot " + shown);
+            ++written_;
         } else {
             timeline.event(now, "FAILED snapshot " + shown + ": not written");
             ok = false;

@@ -31,9 +31,12 @@ public:
     void beforeFrame(double now, RenderService& renderer);
     // After the frame: the snapshot written is an event of the timeline; false when it could not be written.
     bool afterFrame(double now, TimelineSink& timeline);
+    // How many snapshot files were written so far.
+    int written() const { return written_; }
 
 private:
     std::vector<Shot> shots_;
     size_t next_ = 0;
     std::vector<std::filesystem::path> pending_;
+    int written_ = 0;
 };

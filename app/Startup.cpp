@@ -11,6 +11,7 @@
 #include "engine/audio/SimulatedCapture.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
@@ -45,8 +46,10 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else {
         world->addService<JavaBridge>(std::make_unique<FakeJavaBridge>(*world));
     }
-    world->addService(
-        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string()));
+    auto application =
+        std::make_unique<Application>(options.androidPlayer, (options.content / "StreamingAssets").string());
+    application->setVerbose(options.verbose);
+    world->addService(std::move(application));
     // Nothing granted: a run as an Android player configures its permissions. A desktop has none to ask.
     if (options.androidPlayer) {
         world->addService<Permissions>(std::make_unique<ConfiguredPermissions>());
@@ -72,6 +75,8 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
+    // Polled input: fed by the desktop's mouse and keys or by a session's input entries.
+    world->addService(std::make_unique<Input>(*world));
     if (options.backends.renderer == Backend::Real) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.

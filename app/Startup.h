@@ -33,6 +33,7 @@ struct StartOptions {
     bool readProject = true;     // content/project.json (build list, layers, tags, fixed step)
     LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
     bool androidPlayer = false;  // run as an Android player (configured permissions), else a desktop player
+    bool verbose = false;        // the libraries' own detail on the terminal (the decoder's configuration)
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the

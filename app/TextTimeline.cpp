@@ -1,5 +1,7 @@
 #include "app/TextTimeline.h"
 
+#include "app/AddedLines.h"
+
 #include "engine/assets/Json.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -27,10 +29,15 @@ void TextTimeline::collect(Scene* scene) {
         }
         if (fresh && label->text.empty()) return;
         if (!fresh && shown.text == label->text) return;
-        shown.text = label->text;
         // Text that is not UTF-8 is shown with replacement characters.
+        auto quoted = [](const std::string& text) {
+            return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        };
+        // A text that grew by whole lines (the on-screen log) shows the lines added.
+        auto grown = fresh ? std::nullopt : AddedLines::between(shown.text, label->text);
         changes_.push_back("text " + label->gameObject().path() + " = " +
-                           Json(label->text).dump(-1, ' ', false, Json::error_handler_t::replace));
+                           (grown ? grown->describe(quoted) : quoted(label->text)));
+        shown.text = label->text;
     });
     std::erase_if(shown_, [](const auto& entry) { return !entry.second.label; });
 }

@@ -12,7 +12,8 @@ class Scene;
 // The on-screen texts of a run, for its timeline: after each frame, every enabled text label on an active
 // object of the scene is compared with what it showed after the frame before, and each change (a label's
 // first non-empty text included) is told as one event, "text <object path> = <text as a JSON string>", so
-// line feeds stay on one line.
+// line feeds stay on one line. A text that grew by whole lines shows the lines added:
+// "text Log = "[12:00:01] added\n" + the 3 lines before".
 class TextTimeline {
 public:
     // Calls tell(event) once per change, in scene order.

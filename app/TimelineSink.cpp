@@ -1,5 +1,7 @@
 #include "app/TimelineSink.h"
 
+#include "app/AddedLines.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -39,11 +41,33 @@ void TimelineSink::endFrame() {
     if (holding_ && lastFrame_ < time_.frameCount()) flush();
 }
 
+void TimelineSink::legend() {
+    out_ << "legend: [simulated seconds] an event of the run, or a log line as \"level: text\"; log lines "
+            "after \"engine log off\" were written while the engine log was switched off (only this timeline "
+            "shows them)\n";
+}
+
 void TimelineSink::flush() {
     if (!holding_) return;
     holding_ = false;
-    out_ << stamp(first_.time) << logLevelName(first_.level) << (first_.dropped ? " (log off)" : "") << ": "
-         << first_.text;
+    if (first_.dropped != logOff_) {
+        logOff_ = first_.dropped;
+        out_ << stamp(first_.time) << (logOff_ ? "engine log off" : "engine log on") << "\n";
+    }
+    out_ << stamp(first_.time) << logLevelName(first_.level) << ": ";
+    // A line that repeats the line before with lines added (the on-screen log's whole list) shows what
+    // was added.
+    if (auto grown = AddedLines::between(lastText_, first_.text)) {
+        out_ << grown->describe([](std::string added) {
+            if (added.ends_with('\n')) added.pop_back();
+            return added;
+        });
+    } else {
+        // A line's own closing line feed would print as an empty line.
+        out_ << std::string_view(first_.text)
+                    .substr(0, first_.text.size() - (first_.text.ends_with('\n') ? 1 : 0));
+    }
+    lastText_ = first_.text;
     if (count_ > 1)
         out_ << " (" << count_ << " times, " << formatFixed(first_.time, 3) << " to "
              << formatFixed(lastTime_, 3) << ")";

@@ -13,7 +13,11 @@ class Time;
 // The printed timeline of a session run: one line per event, "[   12.347] <what>" in simulated seconds.
 // Every log line is kept for the log expectations, also those written while the log is off; in print, a
 // run of the same line over consecutive frames (with nothing else printed between) is folded into one line
-// with its count and its span: "[    1.000] info: text (72 times, 1.000 to 1.986)".
+// with its count and its span: "[    1.000] info: text (72 times, 1.000 to 1.986)". Log lines are not
+// marked one by one when the engine log is switched off: the legend at the top says it once, and the
+// timeline shows where the switch changes ("engine log off", "engine log on"). A log line that repeats the
+// one printed before it with whole lines added shows only those: "info: [12:00:01] added + the 3 lines
+// before".
 class TimelineSink : public LogSink {
 public:
     TimelineSink(std::ostream& out, const Time& time) : out_(out), time_(time) {}
@@ -26,6 +30,8 @@ public:
     void endFrame();
     // Prints the run of log lines held back, if any.
     void flush();
+    // The legend, the timeline's first line.
+    void legend();
 
     const std::vector<LogLine>& lines() const { return lines_; }
 
@@ -42,4 +48,6 @@ private:
     int count_ = 0;
     double lastTime_ = 0.0;
     std::int64_t lastFrame_ = 0;
+    std::string lastText_;  // of the log line printed last
+    bool logOff_ = false;   // whether the lines printed last were written with the log switched off
 };

@@ -26,16 +26,19 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--headset] [--snapshot-every S] SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--headset] [--snapshot-every S] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
-    "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen.\n"
+    "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
+    "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
+    "  --quiet    print only the failures and the summary line\n"
+    "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --headset  show the run on a headset through the machine's OpenXR runtime where one answers\n"
+    "             (XR_RUNTIME_JSON names another), else through the stereo simulator; the headset then\n"
+    "             moves the head and the hands, and the run ends early when the runtime closes it\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
     "folder.\n"
-    "With --headset the display runs through the machine's OpenXR runtime (XR_RUNTIME_JSON names another)\n"
-    "where one answers, else through the stereo simulator; the headset's head and hands then move the\n"
-    "camera and the hands, and the session ends early when the runtime closes it.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
 
 const char* kInspectHelp =
@@ -132,34 +135,58 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool headset = false;
-        if (!args.empty() && args[0] == "--headset") {
-            headset = true;
-            args.erase(args.begin());
-        }
-        if (args.size() == 3 && args[0] == "--snapshot-every") {
-            try {
-                size_t used = 0;
-                every = std::stod(args[1], &used);
-                if (used != args[1].size() || !(every > 0.0)) throw std::invalid_argument("not positive");
-            } catch (const std::exception&) {
-                std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
-                          << args[1] << "'\n";
+        bool quiet = false, verbose = false, headset = false;
+        std::vector<std::string> files;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--quiet") {
+                quiet = true;
+            } else if (args[i] == "--verbose") {
+                verbose = true;
+            } else if (args[i] == "--headset") {
+                headset = true;
+            } else if (args[i] == "--snapshot-every") {
+                const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+                try {
+                    size_t used = 0;
+                    every = std::stod(value, &used);
+                    if (used != value.size() || !(every > 0.0)) throw std::invalid_argument("not positive");
+                } catch (const std::exception&) {
+                    std::cerr << "stillroom run: --snapshot-every takes a number of seconds above 0, got '"
+                              << value << "'\n";
+                    return 2;
+                }
+            } else if (args[i].starts_with("--")) {
+                std::cerr << "stillroom run: unknown option '" << args[i] << "'\n" << kRunHelp;
                 return 2;
+            } else {
+                files.push_back(args[i]);
             }
-            args.erase(args.begin(), args.begin() + 2);
         }
-        if (args.size() != 1) return std::cerr << kRunHelp, 2;
+        if (files.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
         runner.setSnapshotEvery(every);
+        runner.setQuiet(quiet);
+        runner.setVerbose(verbose);
         runner.setHeadset(headset);
-        return runner.run(args[0]);
+        return runner.run(files[0]);
     }
     if (command == "play") {
         if (wantsHelp(args)) return std::cout << playHelp(), 0;
-        if (args.size() > 1) return std::cerr << playHelp(), 2;
-        return playScene(content, args.empty() ? std::string() : contentPathOf(args[0], content), std::cout,
-                         std::cerr);
+        PlayOptions options;
+        std::vector<std::string> scenes;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--verbose") {
+                options.verbose = true;
+            } else if (args[i].starts_with("--")) {
+                std::cerr << "stillroom play: unknown option '" << args[i] << "'\n" << playHelp();
+                return 2;
+            } else {
+                scenes.push_back(args[i]);
+            }
+        }
+        if (scenes.size() > 1) return std::cerr << playHelp(), 2;
+        return playScene(content, scenes.empty() ? std::string() : contentPathOf(scenes[0], content), options,
+                         std::cout, std::cerr);
     }
     if (command == "inspect") {
         if (wantsHelp(args)) return std::cout << kInspectHelp, 0;

@@ -2,7 +2,20 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "journeys/FlySostra.h"
+#include "journeys/FlyVerlan.h"
+#include "journeys/ToCenter.h"
+#include "journeys/fly.h"
+#include "journeys/trigger.h"
+#include "journeys/tunneling.h"
 
 void registerJourneyTypes(TypeRegistry& registry) {
     registry.component<FlySostra>("FlySostra");
+    registry.component<fly>("fly");
+    registry.component<ToCenter>("ToCenter");
+    registry.component<tunneling>("tunneling");
+    registry.enumeration<FlyVerlan::pos>("FlyVerlan::pos", {{"inside", FlyVerlan::pos::inside},
+                                                            {"wall", FlyVerlan::pos::wall},
+                                                            {"outside", FlyVerlan::pos::outside}});
+    registry.component<FlyVerlan>("FlyVerlan");
+    registry.component<trigger>("trigger");
 }

@@ -1,9 +1,14 @@
 #include "practices/PracticeTypes.h"
 
 #include "engine/assets/TypeBuilder.h"
+#include "practices/BreatheControl.h"
 #include "practices/ChakraControl.h"
+#include "practices/EnergySphere.h"
+#include "practices/EnergySphereVizualizer.h"
 #include "practices/LaserStart.h"
+#include "practices/MEDITATION.h"
 #include "practices/MaskScaler.h"
+#include "practices/Palming.h"
 #include "practices/PhasedRoomMovement.h"
 #include "practices/PortalManager.h"
 #include "practices/Shield.h"
@@ -38,4 +43,16 @@ void registerPracticeTypes(TypeRegistry& registry) {
                                                                  {"EndFly", Phase::EndFly}});
     registry.component<PhasedRoomMovement>("PhasedRoomMovement");
     registry.component<lvl>("lvl");
+    using SpherePhase = EnergySphere::phase;
+    registry.enumeration<SpherePhase>("EnergySphere::phase", {{"empty", SpherePhase::empty},
+                                                              {"coherent", SpherePhase::coherent},
+                                                              {"compress", SpherePhase::compress},
+                                                              {"finishcompress", SpherePhase::finishcompress},
+                                                              {"drag", SpherePhase::drag},
+                                                              {"overcompress", SpherePhase::overcompress}});
+    registry.component<EnergySphere>("EnergySphere");
+    registry.component<EnergySphereVizualizer>("EnergySphereVizualizer");
+    registry.component<BreatheControl>("BreatheControl");
+    registry.component<Palming>("Palming");
+    registry.component<MEDITATION>("MEDITATION");
 }

@@ -43,6 +43,7 @@ DesktopSpeechRecognizer::DesktopSpeechRecognizer(bool printLogEnabled, World& wo
       library_(loadLibrary(world, libraryProblem_)),
       makeSR_(library_, "makeSR"),
       printLog_(library_, "printLog"),
+      printDecoderLog_(library_, "printDecoderLog"),
       saveLogIntoFile_(library_, "saveLogIntoFile"),
       setVadThreshold_(library_, "setVadThreshold"),
       setBaseGrammar_(library_, "setBaseGrammar"),
@@ -62,6 +63,9 @@ DesktopSpeechRecognizer::DesktopSpeechRecognizer(bool printLogEnabled, World& wo
     auto make = entry(makeSR_);
     _sp = make ? make() : nullptr;
     if (auto print = entry(printLog_)) print(_sp, asBool(printLogEnabled));
+    // The decoder's configuration and progress notes only when the user asked for them (--verbose).
+    if (application_ && application_->verbose())
+        if (auto decoder = entry(printDecoderLog_)) decoder(_sp, 1);
 }
 
 void DesktopSpeechRecognizer::describe(TypeBuilder<DesktopSpeechRecognizer>& t) {

@@ -101,6 +101,7 @@ private:
 
     NativeFunction<void*()> makeSR_;
     NativeFunction<void(void*, std::int32_t)> printLog_;
+    NativeFunction<void(void*, std::int32_t)> printDecoderLog_;
     NativeFunction<void(void*, std::int32_t)> saveLogIntoFile_;
     NativeFunction<void(void*, double)> setVadThreshold_;
     NativeFunction<void(void*, const char*)> setBaseGrammar_;

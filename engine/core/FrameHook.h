@@ -8,8 +8,10 @@ enum class FramePhase { Input, Physics, Animation, Render };
 // Where a hook runs within its phase: lower numbers first, hooks of equal order in the order they were
 // added. Services use these named places so that the order never depends on the order of installation.
 namespace HookOrder {
-// Input: the head and hands take this frame's poses, then the microphone and other devices, then the
-// gaze reticle casts from the new head pose.
+// Input: polled input begins its frame (the last frame's presses end), the head and hands take this
+// frame's poses (and the sources of polled input write it), then the microphone and other devices, then
+// the gaze reticle casts from the new head pose.
+inline constexpr int PolledInput = 50;
 inline constexpr int Tracking = 100;
 inline constexpr int Devices = 200;
 inline constexpr int Gaze = 300;

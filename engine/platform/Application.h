@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-// Facts about the running application: whether it runs as an Android player, and its streaming-assets
-// folder (files shipped as they are, such as the acoustic models).
+// Facts about the running application: whether it runs as an Android player, its streaming-assets
+// folder (files shipped as they are, such as the acoustic models), and whether the user asked for the
+// libraries' own detail on the terminal (--verbose).
 class Application {
 public:
     Application(bool androidPlayer, std::string streamingAssetsPath)
@@ -20,7 +21,11 @@ public:
     // Without a trailing separator.
     const std::string& streamingAssetsPath() const { return streamingAssetsPath_; }
 
+    bool verbose() const { return verbose_; }
+    void setVerbose(bool on) { verbose_ = on; }
+
 private:
     bool androidPlayer_;
     std::string streamingAssetsPath_;
+    bool verbose_ = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/PortalSurface.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace {
 std::unique_ptr<Asset> loadMaterial(const std::string& path, World& world) {
@@ -54,6 +55,7 @@ void registerRenderTypes(TypeRegistry& registry) {
         .add(std::make_unique<TypeInfo>("Renderer", TypeKind::Component, std::type_index(typeid(Renderer))))
         .fromObject = [](Object* o) -> void* { return dynamic_cast<Renderer*>(o); };
     registry.component<MeshRenderer>("MeshRenderer");
+    registry.component<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.component<ParticleSystemRenderer>("ParticleSystemRenderer");
     registry.component<ParticleSystem>("ParticleSystem");
     registry.component<Camera>("Camera");

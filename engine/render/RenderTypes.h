@@ -2,6 +2,6 @@
 
 class TypeRegistry;
 
-// Registers the rendering assets (Material, Mesh) and components (MeshRenderer, ParticleSystem,
-// ParticleSystemRenderer).
+// Registers the rendering assets (Material, Mesh) and components (MeshRenderer, SkinnedMeshRenderer,
+// ParticleSystem, ParticleSystemRenderer, ...).
 void registerRenderTypes(TypeRegistry& registry);

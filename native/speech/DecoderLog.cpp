@@ -24,12 +24,14 @@ void onMessage(void*, err_lvl_t level, const char* format, ...) {
     va_end(args);
     if (n < 0) return;
     current->write(
-        std::string_view(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1)));
+        std::string_view(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1)),
+        level < ERR_WARN);
 }
 
-// The decoder also prints its configuration straight to its log stream; this stream feeds the same route.
+// The decoder also prints its configuration straight to its log stream; this stream feeds the same route,
+// as information lines.
 ssize_t onStreamWrite(void*, const char* data, std::size_t size) {
-    if (current) current->write(std::string_view(data, size));
+    if (current) current->write(std::string_view(data, size), true);
     return static_cast<ssize_t>(size);
 }
 

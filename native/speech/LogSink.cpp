@@ -39,19 +39,22 @@ bool LogSink::setFile(bool on) {
     return true;
 }
 
-void LogSink::write(std::string_view text) {
+void LogSink::write(std::string_view text, bool information) {
     if (!wanted()) {
         partial_.clear();
         return;
     }
+    // A line of another kind than the one gathered ends that one first.
+    if (!partial_.empty() && information != partialInformation_) write("\n", partialInformation_);
+    partialInformation_ = information;
     for (char c : text) {
         if (c == '\n') {
-            emit(partial_);
+            emit(partial_, information);
             partial_.clear();
         } else {
             partial_.push_back(c);
             if (partial_.size() >= kMaxLine) {
-                emit(partial_);
+                emit(partial_, information);
                 partial_.clear();
             }
         }
@@ -59,12 +62,13 @@ void LogSink::write(std::string_view text) {
 }
 
 void LogSink::line(std::string_view text) {
-    if (!partial_.empty()) write("\n");
-    if (wanted()) emit(text);
+    if (!partial_.empty()) write("\n", partialInformation_);
+    if (wanted()) emit(text, false);
 }
 
-void LogSink::emit(std::string_view line) {
-    if (print_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+void LogSink::emit(std::string_view line, bool information) {
+    if (print_ && (!information || printInfo_))
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (file_) {
         std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(file_);

@@ -31,6 +31,7 @@ public:
     Notices takeNotices() { return notices_.take(); }
 
     void printLog(bool on) { log_.setPrint(on); }
+    void printDecoderLog(bool on) { log_.setPrintDecoderInfo(on); }
     void saveLogIntoFile(bool on);
     void setVadThreshold(double value);
     void setBaseGrammar(const char* name);

@@ -82,6 +82,10 @@ void printLog(void* sr, int32_t value) {
     onRecognizer(sr, [&](Recognizer& r) { r.printLog(value != 0); });
 }
 
+void printDecoderLog(void* sr, int32_t value) {
+    onRecognizer(sr, [&](Recognizer& r) { r.printDecoderLog(value != 0); });
+}
+
 void saveLogIntoFile(void* sr, int32_t value) {
     onRecognizer(sr, [&](Recognizer& r) { r.saveLogIntoFile(value != 0); });
 }

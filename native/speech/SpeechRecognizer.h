@@ -35,8 +35,13 @@ SPEECH_RECOGNIZER_API void* makeSR(void);
 // Frees the recogniser; the handle is refused from then on.
 SPEECH_RECOGNIZER_API void disposeSR(void* sr);
 
-// Copies the decoder's log output and the library's own messages to standard error (off by default).
+// Copies the library's own messages and the decoder's warnings and errors to standard error (off by
+// default).
 SPEECH_RECOGNIZER_API void printLog(void* sr, int32_t value);
+// With printLog on, also copies the decoder's information lines to standard error: its configuration (a
+// few hundred lines at set-up) and its progress notes. Off by default; the log file and the log receiver
+// get them either way.
+SPEECH_RECOGNIZER_API void printDecoderLog(void* sr, int32_t value);
 // Appends the same output to SpeechRecognizer.log in the user's state folder
 // ($XDG_STATE_HOME/stillroom, or ~/.local/state/stillroom). Off by default.
 SPEECH_RECOGNIZER_API void saveLogIntoFile(void* sr, int32_t value);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "SessionProbe.h"
@@ -18,13 +19,14 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome runSession(const std::string& text) {
+Outcome runSession(const std::string& text, bool quiet = false) {
     auto file = std::filesystem::temp_directory_path() /
                 ("stillroom-session-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << text;
     std::ostringstream out, err;
     SessionRunner runner(kContent, out, err);
     runner.setProgress(false);
+    runner.setQuiet(quiet);
     runner.setExtraTypes([](TypeRegistry& r) { r.component<SessionProbe>("SessionProbe"); });
     int code = runner.run(file.string());
     std::filesystem::remove(file);
@@ -73,6 +75,38 @@ TEST(Session, MicrophoneEntriesPlayIntoTheSimulatedMicrophone) {
     const auto first = o.out.find("[    0.200] microphone audio/tone.wav");
     EXPECT_NE(first, std::string::npos) << o.out;
     EXPECT_NE(o.out.find("[    0.500] microphone audio/tone.wav", first), std::string::npos) << o.out;
+}
+
+// Keys of local poses place an object within its parent, so it goes along when the parent moves.
+TEST(Session, LocalKeysPoseAnObjectWithinItsParent) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "tracks": { "Room": [ { "t": 0, "position": [0, 0, 0] }, { "t": 1, "position": [4, 0, 0] } ],
+                  "Room/Lamp": [ { "t": 0, "localPosition": [0, 2, 0], "localRotation": [0, 90, 0] } ] },
+      "expect": [
+        { "t": 0.5, "object": "Room/Lamp", "component": "Transform", "field": "position", "equals": [2, 2, 0],
+          "tolerance": 0.001 },
+        { "object": "Room/Lamp", "component": "Transform", "field": "localPosition", "equals": [0, 2, 0] } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+}
+
+// A press lasts one frame, held or let go in the same frame; an axis holds its value until the next entry.
+TEST(Session, InputEntriesFeedThePolledInput) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 2,
+      "input": [ { "t": 0.5, "axis": "Horizontal", "value": 1 }, { "t": 1.5, "axis": "Horizontal", "value": -0.5 },
+                 { "t": 0.2, "button": "Jump", "down": true }, { "t": 0.6, "button": "Jump", "down": false },
+                 { "t": 0.8, "button": "Jump", "down": true },
+                 { "t": 1, "mouseButton": 0, "down": true }, { "t": 1, "mouseButton": 0, "down": false } ],
+      "expect": [
+        { "t": 1, "object": "Caller", "component": "SessionProbe", "field": "horizontal", "equals": 1 },
+        { "object": "Caller", "component": "SessionProbe", "field": "horizontal", "equals": -0.5 },
+        { "object": "Caller", "component": "SessionProbe", "field": "jumps", "equals": 2 },
+        { "object": "Caller", "component": "SessionProbe", "field": "clicks", "equals": 1 } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("[    0.200] input Jump down"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    0.500] input Horizontal 1"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[    1.000] input mouse 0 up"), std::string::npos) << o.out;
 }
 
 TEST(Session, GazeTurnsTheHeadTowardItsObjectAndAwayAgain) {
@@ -191,6 +225,105 @@ TEST(Session, ALineRepeatedOverConsecutiveFramesPrintsOnceWithItsCountAndSpan) {
     EXPECT_EQ(occurrences(o.out, "info: tick"), 3u) << o.out;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The last line gives the verdict; --quiet keeps only the failures and that line.
+TEST(Session, RunEndsWithItsSummaryAndQuietKeepsOnlyTheFailures) {
+    const std::string session = R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "call": [ { "t": 0.5, "object": "Nobody", "component": "SessionProbe", "method": "Say", "args": ["x"] },
+                { "t": 0.6, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["hi"] } ],
+      "expect": [ { "log": "hi", "count": 1 }, { "log": "hi", "count": 2 }, { "object": "Room/Lamp", "active": true } ] })";
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "full");
+        Outcome o = runSession(session, quiet);
+        EXPECT_EQ(o.code, 1) << o.out;
+        const auto lines = linesOf(o.out);
+        ASSERT_FALSE(lines.empty());
+        const std::regex summary(
+            R"(summary FAILED: 3 expectations, 2 passed, 1 failed, 1 other step failed; 1\.000 s simulated in )"
+            R"(\d+\.\d\d s wall time, 50 frames, 0 snapshots written)");
+        EXPECT_TRUE(std::regex_match(lines.back(), summary)) << lines.back();
+        if (quiet) {
+            EXPECT_EQ(lines.size(), 3u) << o.out;
+            EXPECT_NE(o.out.find("[    0.500] FAILED call Nobody.SessionProbe.Say"), std::string::npos)
+                << o.out;
+            EXPECT_NE(o.out.find("\nFAILED log \"hi\" count 2 (seen 1 line"), std::string::npos) << o.out;
+        } else {
+            EXPECT_NE(o.out.find("ok     log \"hi\" count 1"), std::string::npos) << o.out;
+            EXPECT_NE(o.out.find("[    0.600] info: hi"), std::string::npos) << o.out;
+        }
+    }
+    Outcome ok = runSession(R"({ "scene": "scenes/calls.json", "fps": 10, "duration": 0.5,
+                                 "expect": [ { "object": "Room/Lamp", "active": true } ] })");
+    EXPECT_EQ(ok.code, 0);
+    EXPECT_NE(
+        linesOf(ok.out).back().find("summary ok: 1 expectation, 1 passed, 0 failed; 0.500 s simulated in "),
+        std::string::npos)
+        << ok.out;
+}
+
+// The legend says once what a switched-off log means; the timeline shows where it switched, and lines are
+// not marked one by one.
+TEST(Session, LegendAtTheTopAndTheLogSwitchShownWhereItChanges) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "call": [ { "t": 0.2, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["a"] },
+                { "t": 0.4, "object": "Caller", "component": "SessionProbe", "method": "SwitchLog", "args": [false] },
+                { "t": 0.5, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["b"] },
+                { "t": 0.6, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["c"] },
+                { "t": 0.7, "object": "Caller", "component": "SessionProbe", "method": "SwitchLog", "args": [true] },
+                { "t": 0.8, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["d"] } ] })");
+    EXPECT_EQ(o.code, 0) << o.out;
+    const auto lines = linesOf(o.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("legend: ")) << o.out;
+    EXPECT_NE(lines[0].find("engine log off"), std::string::npos) << lines[0];
+    std::vector<std::string> logged;
+    for (const auto& line : lines)
+        if (line.find("info: ") != std::string::npos || line.find("engine log o") != std::string::npos)
+            if (!line.starts_with("legend")) logged.push_back(line);
+    EXPECT_EQ(logged, (std::vector<std::string>{"[    0.200] info: a", "[    0.500] engine log off",
+                                                "[    0.500] info: b", "[    0.600] info: c",
+                                                "[    0.800] engine log on", "[    0.800] info: d"}))
+        << o.out;
+}
+
+// A text or a log line that grew by whole lines (the on-screen log's list) shows the lines added.
+TEST(Session, TextsAndLogLinesThatGrowByLinesShowTheLinesAdded) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/texts.json", "fps": 50, "duration": 1,
+      "set": [ { "t": 0.2, "object": "Board", "component": "Text", "field": "text", "value": "one\n" },
+               { "t": 0.4, "object": "Board", "component": "Text", "field": "text", "value": "two\none\n" },
+               { "t": 0.6, "object": "Board", "component": "Text", "field": "text", "value": "two\none\nthree\n" },
+               { "t": 0.8, "object": "Board", "component": "Text", "field": "text", "value": "two\nthree\n" } ] })");
+    EXPECT_EQ(o.code, 0) << o.out;
+    std::vector<std::string> texts;
+    for (const auto& line : linesOf(o.out))
+        if (line.find("] text ") != std::string::npos) texts.push_back(line);
+    EXPECT_EQ(texts, (std::vector<std::string>{"[    0.020] text Board = \"Hello\"",
+                                               "[    0.200] text Board = \"one\\n\"",
+                                               "[    0.400] text Board = \"two\\n\" + the 1 line before",
+                                               "[    0.600] text Board = the 2 lines before + \"three\\n\"",
+                                               "[    0.800] text Board = \"two\\nthree\\n\""}))
+        << o.out;
+
+    Outcome logged = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "call": [ { "t": 0.2, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["x\n"] },
+                { "t": 0.4, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["y\nx\n"] },
+                { "t": 0.6, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["zy\nx\n"] } ] })");
+    EXPECT_NE(logged.out.find("[    0.200] info: x\n[    0.400] call"), std::string::npos) << logged.out;
+    EXPECT_NE(logged.out.find("[    0.400] info: y + the 1 line before\n"), std::string::npos) << logged.out;
+    EXPECT_NE(logged.out.find("[    0.600] info: zy\nx\n"), std::string::npos) << logged.out;
+}
+
 TEST(Session, TargetsAreFoundAgainAfterADestroyAndASceneLoad) {
     Outcome o = runSession(R"({
       "scene": "scenes/calls.json", "fps": 50, "duration": 1,
@@ -281,6 +414,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{"microphoneWithoutWav",
                    R"({ "scene": "scenes/probe.json", "microphone": [ { "t": 1 } ] })",
                    "microphone[0].wav: expected the content path of a sound file"},
+        BadSession{"trackMixesWorldAndLocal",
+                   R"({ "scene": "scenes/probe.json", "tracks": { "Head": [ { "t": 0, "position": [0, 1, 0] },
+                        { "t": 1, "localPosition": [0, 2, 0] } ] } })",
+                   "tracks.Head[1]: the keys of one track are all world poses or all local ones"},
+        BadSession{"inputUnknownAxis",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "t": 1, "axis": "Lean", "value": 1 } ] })",
+                   "input[0].axis: no axis named 'Lean'"},
+        BadSession{"inputUnknownButton",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "button": "Fire", "down": true } ] })",
+                   "input[0].button: no button named 'Fire'"},
+        BadSession{"inputMouseButtonOutOfRange",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "mouseButton": 3, "down": true } ] })",
+                   "input[0].mouseButton: expected 0, 1 or 2, got number 3"},
+        BadSession{"inputButtonWithoutDown",
+                   R"({ "scene": "scenes/probe.json", "input": [ { "button": "Jump" } ] })",
+                   "input[0]: a button entry says whether it is down"},
+        BadSession{
+            "inputTwoKinds",
+            R"({ "scene": "scenes/probe.json", "input": [ { "axis": "Vertical", "button": "Jump" } ] })",
+            "input[0]: expected one of axis, button or mouseButton"},
         BadSession{"gazeAtANumber",
                    R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": 5 } ] })",
                    "gaze[0].object: expected an object path or null, got number 5"}),

@@ -1,19 +1,4 @@
 // Unlit colour and texture: _Color times _MainTex, blended by its alpha.
 //! blend alpha
-uniform vec4 _Color = vec4(1.0);
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
-
-#ifdef VERTEX
-out vec2 v_uv;
-void main() {
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    gl_Position = u_proj * u_view * u_model * vec4(a_position, 1.0);
-}
-#else
-in vec2 v_uv;
-out vec4 fragColor;
-void main() {
-    fragColor = _Color * texture(_MainTex, v_uv);
-}
-#endif
+#define UNLIT_BLENDED
+//! include Stillroom/Include/UnlitSurface

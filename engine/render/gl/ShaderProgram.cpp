@@ -44,28 +44,33 @@ layout(location = 5) in float a_life;
 #endif
 )";
 
-// "0:12(5): error: ..." (Mesa) or "0(12) : error ..." become "FILE:12: error: ...".
-std::string withFile(const std::string& log, const std::string& file) {
+// "0:12(5): error: ..." (Mesa) or "0(12) : error ..." become "FILE:12: error: ...", FILE the one of that
+// source number (the shader 0, its includes after it).
+std::string withFile(const std::string& log, const std::vector<std::string>& files) {
     std::istringstream in(log);
     std::string line, out;
-    static const std::regex mesa(R"(^\s*\d+:(\d+)\(\d+\):\s*(.*)$)");
-    static const std::regex other(R"(^\s*(?:ERROR:\s*)?\d+[:(](\d+)\)?\s*:\s*(.*)$)");
+    static const std::regex mesa(R"(^\s*(\d+):(\d+)\(\d+\):\s*(.*)$)");
+    static const std::regex other(R"(^\s*(?:ERROR:\s*)?(\d+)[:(](\d+)\)?\s*:\s*(.*)$)");
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         std::smatch m;
-        if (std::regex_match(line, m, mesa) || std::regex_match(line, m, other))
-            out += file + ":" + m[1].str() + ": " + m[2].str() + "\n";
-        else
-            out += file + ": " + line + "\n";
+        if (std::regex_match(line, m, mesa) || std::regex_match(line, m, other)) {
+            const size_t n = std::stoul(m[1].str());
+            out += (n < files.size() ? files[n] : files[0]) + ":" + m[2].str() + ": " + m[3].str() + "\n";
+        } else {
+            out += files[0] + ": " + line + "\n";
+        }
     }
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
-GLuint compile(GLenum stage, const std::string& source, const std::string& file, std::string& error) {
+GLuint compile(GLenum stage, const std::string& source, const std::vector<std::string>& files,
+               std::string& error) {
+    const std::string& file = files[0];
     const std::string head = std::string("#version 430 core\n#define ") +
                              (stage == GL_VERTEX_SHADER ? "VERTEX" : "FRAGMENT") + "\n" + kPrelude +
-                             "#line 1\n";
+                             "#line 1 0\n";
     const char* parts[] = {head.c_str(), source.c_str()};
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 2, parts, nullptr);
@@ -78,7 +83,7 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& file,
         std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
         glGetShaderInfoLog(s, n, nullptr, log.data());
         log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        error = withFile(log, file);
+        error = withFile(log, files);
         if (error.empty())
             error = file + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                     " stage does not compile";
@@ -103,6 +108,8 @@ ShaderState parseState(const std::string& source, const std::string& file, std::
         auto bad = [&] {
             error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
         };
+        std::string included;
+        if (ShaderSource::includeName(line.substr(3), included)) continue;  // resolved when compiling
         if (key == "blend") {
             if (value == "alpha")
                 st.blend = ShaderState::Blend::Alpha;
@@ -147,16 +154,19 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, const std::string& file,
-                                                    std::string& error) {
+                                                    std::string& error, const ShaderSource::Reader& read) {
     error.clear();
     ShaderState state = parseState(source, file, error);
     if (!error.empty()) {
         error.pop_back();
         return nullptr;
     }
-    GLuint vs = compile(GL_VERTEX_SHADER, source, file, error);
+    const ShaderSource::Reader none = [](const std::string&) { return std::optional<std::string>(); };
+    std::optional<ShaderSource> expanded = ShaderSource::expand(source, file, read ? read : none, error);
+    if (!expanded) return nullptr;
+    GLuint vs = compile(GL_VERTEX_SHADER, expanded->text, expanded->files, error);
     if (!vs) return nullptr;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, source, file, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, expanded->text, expanded->files, error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;
@@ -175,7 +185,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, c
         std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
         glGetProgramInfoLog(id, n, nullptr, log.data());
         log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        error = withFile(log, file);
+        error = withFile(log, expanded->files);
         if (error.empty()) error = file + ": the program does not link";
         glDeleteProgram(id);
         return nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/render/gl/ShaderSource.h"
 
 // How a shader's surfaces are put into the picture, from the "//! " lines of its file:
 //   //! blend alpha | additive | off     (default off)
@@ -47,9 +48,11 @@ public:
 
     ~ShaderProgram();
 
-    // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines.
+    // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines (the
+    // line of an included file, when the fault is there). Includes are read through read; without it a
+    // shader cannot include.
     static std::unique_ptr<ShaderProgram> build(const std::string& source, const std::string& file,
-                                                std::string& error);
+                                                std::string& error, const ShaderSource::Reader& read = {});
 
     unsigned id() const { return id_; }
     const std::string& file() const { return file_; }

@@ -433,7 +433,8 @@ TEST_F(SpeechRecognizerTest, GrammarFromAFileWorksLikeItsText) {
     EXPECT_EQ(listen(sr_, goForward()), Phrases{kPhrase});
 }
 
-// The decoder's chatter reaches the terminal only after printLog(1).
+// The decoder's complaints reach the terminal only after printLog(1), its configuration and other
+// information lines only after printDecoderLog(1) as well.
 TEST_F(SpeechRecognizerTest, DecoderLogIsSilentUnlessSwitchedOn) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -450,9 +451,17 @@ TEST_F(SpeechRecognizerTest, DecoderLogIsSilentUnlessSwitchedOn) {
     testing::internal::CaptureStderr();
     ASSERT_NE(runRecognizerSetup(sr_, kModel.c_str()), 0);
     addWordIntoDictionary(sr_, "home", "HH QQ M");
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("-hmm"), std::string::npos) << "the decoder's configuration";
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("-hmm"), std::string::npos) << "the decoder's configuration: " << printed;
+    EXPECT_EQ(printed.find("INFO:"), std::string::npos) << "the decoder's information lines: " << printed;
     EXPECT_NE(printed.find("QQ"), std::string::npos) << "the decoder's complaint";
+
+    printDecoderLog(sr_, 1);
+    testing::internal::CaptureStderr();
+    ASSERT_NE(runRecognizerSetup(sr_, kModel.c_str()), 0);
+    printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("-hmm"), std::string::npos) << "the decoder's configuration";
+    EXPECT_NE(printed.find("INFO:"), std::string::npos) << "the decoder's information lines";
 }
 
 // saveLogIntoFile writes only into the user's state folder, whatever paths the calls carry.

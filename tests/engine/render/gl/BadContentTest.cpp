@@ -18,15 +18,22 @@ struct BadContent {
         std::filesystem::temp_directory_path() / ("stillroom-bad-content-" + std::to_string(::getpid()));
     BadContent() {
         std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "shaders/Stillroom");
+        std::filesystem::create_directories(root / "shaders/Stillroom/Include");
         std::filesystem::create_directories(root / "textures");
         std::filesystem::copy_file(STILLROOM_CONTENT_DIR "/shaders/Stillroom/Opaque.glsl",
                                    root / "shaders/Stillroom/Opaque.glsl");
+        std::filesystem::copy_file(STILLROOM_CONTENT_DIR "/shaders/Stillroom/Include/UnlitSurface.glsl",
+                                   root / "shaders/Stillroom/Include/UnlitSurface.glsl");
         std::ofstream(root / "shaders/Broken.glsl")
             << "uniform vec4 _Color;\n"
             << "#ifdef VERTEX\n"
             << "void main() { gl_Position = nonsense; }\n"
             << "#else\nout vec4 c;\nvoid main() { c = _Color; }\n#endif\n";
+        // A fault in an included file is named at its own line.
+        std::ofstream(root / "shaders/Faulty.glsl") << "// colour\n"
+                                                    << "//! include Stillroom/Include/UnlitSurface\n"
+                                                    << "//! include Part\n";
+        std::ofstream(root / "shaders/Part.glsl") << "\n\nfloat broken() { return nonsense; }\n";
         std::ofstream(root / "textures/broken.png") << "not a picture";
     }
     ~BadContent() { std::filesystem::remove_all(root); }
@@ -42,6 +49,7 @@ TEST(GlRendererBadContent, AShaderThatDoesNotBuildIsNamedWithItsLineAndDrawsInTh
         const char* shader;
         const char* logged;
     } cases[] = {{"Broken", "shaders/Broken.glsl:3: "},
+                 {"Faulty", "shaders/Part.glsl:3: "},
                  {"Nowhere", "shader 'Nowhere': no file shaders/Nowhere.glsl"}};
     for (const Case& c : cases) {
         GlWorld w(160, 120, content.root.string());

@@ -1,0 +1,26 @@
+// A hand that fades in and out: lit _Color plus _EmissionColor, blended by _Opacity. A resting hand
+// (_Opacity near 0) stays faintly visible: alpha runs from 0.3 at opacity 0 to 1 at opacity 1 and above.
+//! blend alpha
+uniform vec4 _Color = vec4(1.0);
+uniform vec4 _EmissionColor = vec4(0.0, 0.0, 0.0, 1.0);
+uniform float _Opacity = 1.0;
+
+#ifdef VERTEX
+out vec3 v_normal;
+out vec3 v_world;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = normalize(u_normalMatrix * a_normal);
+    gl_Position = u_proj * u_view * world;
+}
+#else
+in vec3 v_normal;
+in vec3 v_world;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 c = _Color.rgb * stillroomLighting(v_world, n) + _EmissionColor.rgb;
+    fragColor = vec4(c, _Color.a * clamp(0.3 + 0.7 * _Opacity, 0.0, 1.0));
+}
+#endif

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/MathTypes.h"
+
+class Material;
+class ParticleSystem;
+class ShaderProgram;
+struct GlResources;
+struct RenderView;
+
+// Draws a particle system's live particles as camera-facing quads: one corner quad instanced once per
+// particle, each instance its centre and size, colour and the fraction of its life left.
+class ParticleDrawer {
+public:
+    explicit ParticleDrawer(GlResources& gl);
+    ~ParticleDrawer();
+    ParticleDrawer(const ParticleDrawer&) = delete;
+    ParticleDrawer& operator=(const ParticleDrawer&) = delete;
+
+    // The world-space sphere around the live particles (their size added); false when there are none.
+    static bool bounds(const ParticleSystem& ps, const Mat4& localToWorld, Vec3& centre, float& radius);
+    void draw(const RenderView& v, ShaderProgram& p, const Material* material, const ParticleSystem& ps,
+              const Mat4& localToWorld);
+
+private:
+    GlResources& gl_;
+    unsigned vao_ = 0, quad_ = 0, instances_ = 0;
+    std::vector<float> instanceData_;
+};

@@ -1,0 +1,26 @@
+#include "engine/render/gl/RenderView.h"
+
+RenderView RenderView::make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height) {
+    RenderView v;
+    v.view = kFlipZ * glm::inverse(cameraToWorld);
+    v.proj = proj;
+    v.position = Vec3(cameraToWorld[3]);
+    v.width = width;
+    v.height = height;
+    const Mat4 m = glm::transpose(proj * v.view);
+    v.planes[0] = m[3] + m[0];
+    v.planes[1] = m[3] - m[0];
+    v.planes[2] = m[3] + m[1];
+    v.planes[3] = m[3] - m[1];
+    v.planes[4] = m[3] + m[2];
+    v.planes[5] = m[3] - m[2];
+    for (auto& p : v.planes)
+        p /= glm::length(Vec3(p));
+    return v;
+}
+
+bool RenderView::visible(Vec3 centre, float radius) const {
+    for (const auto& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}

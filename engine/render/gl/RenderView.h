@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/math/MathTypes.h"
+
+// One view the GL renderer draws: a camera's, an eye's or a portal's view and projection in OpenGL's
+// conventions, the size of its picture and the frustum's planes (normals inward) for culling.
+struct RenderView {
+    Mat4 view{1.0f};
+    Mat4 proj{1.0f};
+    Vec3 position{0.0f};
+    int width = 0;
+    int height = 0;
+    Vec4 planes[6];
+
+    // The view from a camera placed by cameraToWorld (this system's axes: it looks along +z).
+    static RenderView make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height);
+    // Whether a sphere lies at least partly inside the frustum.
+    bool visible(Vec3 centre, float radius) const;
+};
+
+// What a view is cleared to before anything draws.
+inline const Vec4 kClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+
+// This system's view space looks along +z; OpenGL's looks along -z.
+inline const Mat4 kFlipZ = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
+
+inline Mat4 poseMatrix(Vec3 position, Quat rotation) {
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+}
+
+// The largest scale of a matrix's three axes, for bounding spheres.
+inline float maxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}

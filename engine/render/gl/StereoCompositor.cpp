@@ -1,0 +1,63 @@
+#include "engine/render/gl/StereoCompositor.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/RenderView.h"
+
+StereoCompositor::StereoCompositor(int eyeWidth, int eyeHeight) : eyeWidth_(eyeWidth), eyeHeight_(eyeHeight) {
+    frame_.resize(eyeWidth * 2, eyeHeight);
+}
+
+FrameBuffer& StereoCompositor::bindEye(int eye, int width, int height) {
+    eyes_[eye].resize(width, height);
+    eyes_[eye].bind();
+    return eyes_[eye];
+}
+
+void StereoCompositor::clearOutput() {
+    frame_.bind();
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void StereoCompositor::compose(bool stereo) {
+    if (!stereo) return;  // a mono camera drew straight into the output picture
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo());
+    const int w = eyeWidth_, h = eyeHeight_;
+    for (int eye = 0; eye < 2; ++eye) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, eyes_[eye].fbo());
+        glBlitFramebuffer(0, 0, eyes_[eye].width(), eyes_[eye].height(), eye * w, 0, (eye + 1) * w, h,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+}
+
+void StereoCompositor::present(GlContext& context) {
+    if (!context.hasWindow()) return;
+    int w = 0, h = 0;
+    context.drawableSize(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    context.swap();
+}
+
+std::vector<std::uint8_t> StereoCompositor::readPixels(int& width, int& height) const {
+    width = frame_.width();
+    height = frame_.height();
+    std::vector<std::uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows run bottom first.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride),
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * stride),
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride));
+    return rows;
+}

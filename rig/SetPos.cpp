@@ -1,0 +1,5 @@
+#include "rig/SetPos.h"
+
+void SetPos::lateUpdate() {
+    if (target) transform().setPosition(target->position());
+}
