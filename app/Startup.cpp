@@ -24,6 +24,7 @@
 #include "engine/render/GraphicsBinding.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/StereoEyes.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
@@ -72,6 +73,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // The lists of what the scene holds for drawing exist in every world, so the components enrol with
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
+    world->addService(std::make_unique<StereoEyes>(*world));
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));

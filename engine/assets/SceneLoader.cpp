@@ -113,6 +113,27 @@ private:
     std::map<std::string, SceneObject*>& ids_;
 };
 
+// An object entry's place in its list for messages, with its name when it has one:
+// objects[3] "Companion".children[0] "Body". Long names are cut.
+ReadContext::Scope objectPlace(ReadContext& ctx, const Json& list, size_t i) {
+    std::string part = "[" + std::to_string(i) + "]";
+    const Json& entry = list[i];
+    if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+        std::string name = entry["name"].get<std::string>();
+        constexpr size_t kShown = 64;
+        if (name.size() > kShown) {
+            name.resize(kShown);
+            // Not in the middle of a UTF-8 sequence.
+            while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
+                name.pop_back();
+            if (!name.empty() && (static_cast<unsigned char>(name.back()) & 0x80)) name.pop_back();
+            name += "...";
+        }
+        part += " " + Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return ReadContext::Scope(ctx, part);
+}
+
 struct PendingComponent {
     Component* component;
     const TypeInfo* type;
@@ -166,7 +187,7 @@ public:
             const Json& list = j["children"];
             if (!list.is_array()) ctx_.expected("an array of objects", list);
             for (size_t i = 0; i < list.size(); ++i) {
-                auto si = ctx_.index(i);
+                auto si = objectPlace(ctx_, list, i);
                 object(list[i], &t);
             }
         }
@@ -250,7 +271,7 @@ std::unique_ptr<Scene> SceneLoader::loadJson(const Json& doc, const std::string&
         const Json& list = doc[section];
         if (!list.is_array()) ctx.expected("an array of objects", list);
         for (size_t i = 0; i < list.size(); ++i) {
-            auto si = ctx.index(i);
+            auto si = objectPlace(ctx, list, i);
             SceneObject* obj = build.object(list[i], nullptr);
             (std::string(section) == "objects" ? roots : templates).push_back(obj);
         }

@@ -21,7 +21,9 @@ inline constexpr int Triggers = 200;
 // Animation: animators evaluate, then the inverse-kinematics pass.
 inline constexpr int Animators = 100;
 inline constexpr int InverseKinematics = 200;
-// Render: cameras draw (with their beforeRender / afterRender moments), then the frame is presented.
+// Render: the stereo cameras take this frame's eyes, cameras draw (with their beforeRender /
+// afterRender moments), then the frame is presented.
+inline constexpr int Eyes = 50;
 inline constexpr int Cameras = 100;
 inline constexpr int Present = 200;
 }  // namespace HookOrder

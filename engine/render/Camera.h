@@ -1,14 +1,20 @@
 #pragma once
 
+#include <array>
+
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
+#include "engine/math/MathTypes.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/RenderTexture.h"
 
 // A view into the scene along its object's +z axis. A stereo camera stands for the head: the renderer
 // draws it once per eye. The main camera is the one whose active object is tagged "MainCamera". A camera
-// with a target texture draws into that texture (each frame, before the cameras of the screen).
+// with a target texture draws into that texture (each frame, before the cameras of the screen). A camera
+// renders in stereo when it is a stereo camera drawing to the screen; its two eyes for the frame (index 0
+// the left eye, 1 the right) are set at the start of the render phase (StereoEyes), from the display's
+// views or the simulated head, and both the renderer and the components read them here.
 class Camera : public Behaviour {
 public:
     bool stereo = false;
@@ -27,6 +33,18 @@ public:
             .field("targetTexture", &Camera::targetTexture);
     }
 
+    // Whether the camera renders in stereo: a stereo camera without a target texture.
+    bool stereoEnabled() const { return stereo && !targetTexture; }
+    // This frame's eye (0 left, 1 right): world to eye in the OpenGL convention (the eye looks down its
+    // −z), and its projection to OpenGL's clip space. Identity until the eyes are first set; a camera that
+    // stops rendering in stereo keeps the last ones.
+    const Mat4& stereoViewMatrix(int eye) const { return stereoView_[eye == 1 ? 1 : 0]; }
+    const Mat4& stereoProjectionMatrix(int eye) const { return stereoProjection_[eye == 1 ? 1 : 0]; }
+    void setStereoMatrices(const std::array<Mat4, 2>& views, const std::array<Mat4, 2>& projections) {
+        stereoView_ = views;
+        stereoProjection_ = projections;
+    }
+
     Enrolment* enrolment() const override { return world().service<Cameras>(); }
 
     // The main camera of the world's live scene, or nullptr.
@@ -34,4 +52,8 @@ public:
         Cameras* cameras = world.service<Cameras>();
         return cameras ? cameras->main() : nullptr;
     }
+
+private:
+    std::array<Mat4, 2> stereoView_{Mat4(1.0f), Mat4(1.0f)};
+    std::array<Mat4, 2> stereoProjection_{Mat4(1.0f), Mat4(1.0f)};
 };

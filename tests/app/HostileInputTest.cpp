@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                  { "type": "AudioSource", "clip": "audio/short.flac" } ] } ] })"}},
              onScene("scenes/sound.json"),
              2,
-             "objects[0].components[0].clip: audio/short.flac: the header claims 100000 frames, the file "
+             "objects[0] \"Bell\".components[0].clip: audio/short.flac: the header claims 100000 frames, the "
+             "file "
              "holds 16"},
         Case{"children6000Deep",
              {{"scenes/deep.json", R"({ "objects": [ )" + repeat(R"({ "name": "n", "children": [ )", 6000) +
@@ -150,13 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                  { "type": "ParticleSystem", "maxParticles": 2147483648 } ] } ] })"}},
              onScene("scenes/storm.json"),
              2,
-             "objects[0].components[0].maxParticles: expected a whole number from -2147483648 to 2147483647, "
+             "objects[0] \"Storm\".components[0].maxParticles: expected a whole number from -2147483648 to "
+             "2147483647, "
              "got number 2147483648"},
         Case{"layer2^32",
              {{"scenes/layer.json", R"({ "objects": [ { "name": "Head", "layer": 4294967296 } ] })"}},
              onScene("scenes/layer.json"),
              2,
-             "scenes/layer.json: objects[0].layer: no layer number 4294967296 in content/project.json"},
+             "scenes/layer.json: objects[0] \"Head\".layer: no layer number 4294967296 in "
+             "content/project.json"},
         Case{"countBeyondInt",
              {},
              onScene("scenes/plain.json", R"(, "expect": [ { "log": "x", "count": 1e300 } ])"),

@@ -248,12 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/bad.json: objects[0].components[0].Said[0].target: object 'a' has no component with "
                 "method "
                 "'shout'"},
-        BadFile{
-            "checkedValue",
-            R"({"objects": [{"name": "Room", "children": [{"name": "Nest", "components": [
+        BadFile{"checkedValue",
+                R"({"objects": [{"name": "Room", "children": [{"name": "Nest", "components": [
                     {"type": "Spawner", "count": -2}]}]}]})",
-            "scenes/bad.json: objects[0].children[0].components[0].count: Spawner on 'Room/Nest': count must "
-            "not be negative, got -2"},
+                "scenes/bad.json: objects[0] \"Room\".children[0] \"Nest\".components[0].count: Spawner on "
+                "'Room/Nest': count must "
+                "not be negative, got -2"},
         BadFile{"unknownLayer", R"({"objects": [{"layer": "Sky"}]})",
                 "scenes/bad.json: objects[0].layer: no layer string \"Sky\" in content/project.json"},
         BadFile{"duplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
