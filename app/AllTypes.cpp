@@ -6,6 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "journeys/JourneyTypes.h"
+#include "particles/ParticleTypes.h"
 #include "practices/PracticeTypes.h"
 #include "rig/RigTypes.h"
 #include "voice/VoiceTypes.h"
@@ -17,6 +18,7 @@ void registerAllTypes(TypeRegistry& registry) {
     registerUiTypes(registry);
     registerPracticeTypes(registry);
     registerJourneyTypes(registry);
+    registerParticleTypes(registry);
     registerRigTypes(registry);
     registerVoiceTypes(registry);
 }

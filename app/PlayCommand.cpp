@@ -32,14 +32,17 @@ private:
 
 std::string playHelp() {
     return std::string(
-               "usage: stillroom play [--verbose] [SCENE]\n"
+               "usage: stillroom play [--verbose] [--audio-out FILE.wav] [SCENE]\n"
                "Opens a window on the desktop and plays the scene (a content path such as scenes/orb.json, "
                "or the\n"
                "build list's first scene) in real time, both eyes side by side, with the sound output and "
                "the\n"
                "microphone. Log lines go to the terminal. Keys:\n") +
            DesktopSimulator::keys() +
-           "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
+           "  --verbose             let the speech decoder print its configuration and progress notes on "
+           "stderr\n"
+           "  --audio-out FILE.wav  also write the sound to FILE.wav (48 kHz stereo; also without a sound "
+           "device)\n"
            "Exit code 2 without a display or for a bad scene file.\n";
 }
 
@@ -68,6 +71,7 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
         start.render.title = "Stillroom";
         start.logSink = &terminal;
         start.verbose = options.verbose;
+        start.audioOut = options.audioOut;
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err << "stillroom: " << e.what() << "\n";

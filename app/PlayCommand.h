@@ -8,7 +8,8 @@
 // simulator, the real sound output and microphone, in real time until Escape. Without a display it says so
 // and returns 2; 2 also for a bad scene file.
 struct PlayOptions {
-    bool verbose = false;  // the libraries' own detail on the terminal
+    bool verbose = false;            // the libraries' own detail on the terminal
+    std::filesystem::path audioOut;  // the sound also written to this WAV file
 };
 
 int playScene(const std::filesystem::path& content, const std::string& scene, const PlayOptions& options,

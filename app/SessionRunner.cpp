@@ -36,6 +36,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         start.content = contentRoot_;
         start.clock = std::make_unique<SimulatedClock>(session.fps);
         start.verbose = verbose_;
+        start.audioOut = audioOut_;
         // Snapshots are drawn offscreen, only in the frames they fall due in.
         if (!snapshots.empty()) {
             start.backends.renderer = Backend::Real;

@@ -29,6 +29,8 @@ public:
     void setQuiet(bool on) { quiet_ = on; }
     // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
     void setVerbose(bool on) { verbose_ = on; }
+    // Also writes the run's sound mix to this WAV file (48 kHz stereo), sample-exact at the session's clock.
+    void setAudioOut(std::filesystem::path file) { audioOut_ = std::move(file); }
 
 private:
     std::filesystem::path contentRoot_;
@@ -40,4 +42,5 @@ private:
     bool headset_ = false;
     bool quiet_ = false;
     bool verbose_ = false;
+    std::filesystem::path audioOut_;
 };

@@ -4,6 +4,7 @@
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioFileOutput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Microphone.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -24,6 +25,7 @@
 #include "engine/render/GraphicsBinding.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/StereoEyes.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -74,6 +76,7 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     // whatever draws them.
     world->addService(std::make_unique<Cameras>());
     world->addService(std::make_unique<StereoEyes>(*world));
+    world->addService(std::make_unique<ShaderGlobals>());
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
@@ -91,9 +94,17 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     } else
         world->addService<RenderService>(
             std::make_unique<NullRenderer>(*world, options.render.eyeWidth * 2, options.render.eyeHeight));
-    if (options.backends.audio == Backend::Real) {
+    // The sound mix goes to the device, to a file, or both; without either nothing mixes it.
+    if (options.backends.audio == Backend::Real || !options.audioOut.empty()) {
         AudioMixer& mixer = world->addService(std::make_unique<AudioMixer>());
-        world->addService(std::make_unique<SdlAudioOutput>(*world, mixer));
+        AudioFileOutput* recorder =
+            options.audioOut.empty()
+                ? nullptr
+                : &world->addService(std::make_unique<AudioFileOutput>(*world, mixer, options.audioOut));
+        bool device = false;
+        if (options.backends.audio == Backend::Real)
+            device = world->addService(std::make_unique<SdlAudioOutput>(*world, mixer, recorder)).open();
+        if (recorder && !device) recorder->driveMixer();
     }
     return world;
 }
@@ -114,5 +125,5 @@ void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend
     }
     // Headless runs never reach for a device: the stereo simulator stands in for the project's loaders.
     if (backend == Backend::Headless && !project.displayLoaders.empty())
-        manager.add(std::make_unique<MockHmdLoader>());
+        manager.add(std::make_unique<MockHmdLoader>(&world));
 }

@@ -34,11 +34,13 @@ struct StartOptions {
     LogSink* logSink = nullptr;  // where log lines go from the start (the services log while starting)
     bool androidPlayer = false;  // run as an Android player (configured permissions), else a desktop player
     bool verbose = false;        // the libraries' own detail on the terminal (the decoder's configuration)
+    std::filesystem::path audioOut;  // when set, the sound mix is also written to this WAV file
 };
 
 // The one start-up of a run: a world with its content root, the type registry holding every type of the
 // program, the asset store and scene loader, the project settings and the chosen services. Throws
-// LoadError when the project file is bad, std::runtime_error when the real renderer finds no OpenGL.
+// LoadError when the project file is bad or the sound file cannot be written, std::runtime_error when the
+// real renderer finds no OpenGL.
 std::unique_ptr<World> startWorld(StartOptions options = {});
 
 // The display-loader manager of the project's display settings (none when the project has none): the

@@ -26,7 +26,8 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--headset] [--snapshot-every S] SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--headset] [--snapshot-every S] [--audio-out FILE.wav]\n"
+    "                      SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
@@ -35,6 +36,7 @@ const char* kRunHelp =
     "  --headset  show the run on a headset through the machine's OpenXR runtime where one answers\n"
     "             (XR_RUNTIME_JSON names another), else through the stereo simulator; the headset then\n"
     "             moves the head and the hands, and the run ends early when the runtime closes it\n"
+    "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
         bool quiet = false, verbose = false, headset = false;
+        std::string audioOut;
         std::vector<std::string> files;
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--quiet") {
@@ -144,6 +147,10 @@ int main(int argc, char** argv) {
                 verbose = true;
             } else if (args[i] == "--headset") {
                 headset = true;
+            } else if (args[i] == "--audio-out") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom run: --audio-out takes a file name\n", 2;
+                audioOut = args[++i];
             } else if (args[i] == "--snapshot-every") {
                 const std::string value = i + 1 < args.size() ? args[++i] : std::string();
                 try {
@@ -168,6 +175,7 @@ int main(int argc, char** argv) {
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
         runner.setHeadset(headset);
+        runner.setAudioOut(audioOut);
         return runner.run(files[0]);
     }
     if (command == "play") {
@@ -177,6 +185,10 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--verbose") {
                 options.verbose = true;
+            } else if (args[i] == "--audio-out") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom play: --audio-out takes a file name\n", 2;
+                options.audioOut = args[++i];
             } else if (args[i].starts_with("--")) {
                 std::cerr << "stillroom play: unknown option '" << args[i] << "'\n" << playHelp();
                 return 2;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 void AudioMixer::enrol(Component& c) {
     sources_.add(static_cast<AudioSource&>(c));
@@ -23,6 +25,12 @@ float AudioMixer::attenuation(float distance) {
 void AudioMixer::setListener(const Vec3* position) {
     hasListener_ = position != nullptr;
     if (position) listener_ = *position;
+}
+
+void AudioMixer::listenAtMainCamera(World& world) {
+    Camera* head = Camera::main(world);
+    Vec3 at = head ? head->transform().position() : Vec3(0.0f);
+    setListener(head ? &at : nullptr);
 }
 
 void AudioMixer::mix(std::span<float> out, int frames, int rate) {

@@ -9,6 +9,7 @@
 #include "engine/math/MathTypes.h"
 
 class AudioSource;
+class World;
 
 // Mixes the playing audio sources of the live scene into stereo float frames for a sound device. Each
 // source's voice starts where the source is when it is first heard (and again at each play()), follows its
@@ -27,6 +28,8 @@ public:
 
     // Where the listener stands; without one, nothing is attenuated.
     void setListener(const Vec3* position);
+    // The listener where the world's main camera is now (none without a main camera).
+    void listenAtMainCamera(World& world);
 
     // Adds frames × 2 samples (left, right) to out, which the caller has cleared or filled, at the
     // device's frame rate, and moves every voice on by that much.

@@ -5,23 +5,27 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioFileOutput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
-SdlAudioOutput::SdlAudioOutput(World& world, AudioMixer& mixer) : world_(world), mixer_(mixer) {
+SdlAudioOutput::SdlAudioOutput(World& world, AudioMixer& mixer, AudioFileOutput* recorder)
+    : world_(world), mixer_(mixer), recorder_(recorder) {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
     } else {
         SDL_AudioSpec want{}, have{};
-        want.freq = kRate;
+        // A recording is written at its own rate: the device then takes it, converted by SDL if it must.
+        want.freq = recorder ? AudioFileOutput::kRate : kRate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = 1024;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device_ =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, recorder ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) {
             why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,9 +49,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 void SdlAudioOutput::feed() {
-    Camera* head = Camera::main(world_);
-    Vec3 at = head ? head->transform().position() : Vec3(0.0f);
-    mixer_.setListener(head ? &at : nullptr);
+    mixer_.listenAtMainCamera(world_);
     const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / (2 * sizeof(float)));
     const int ahead = rate_ / 10;
     const int frames = std::min(ahead - queued, static_cast<int>(buffer_.size() / 2));
@@ -57,6 +59,8 @@ void SdlAudioOutput::feed() {
         for (int i = 0; i < frames * 2; ++i)
             buffer_[static_cast<size_t>(i)] = std::clamp(buffer_[static_cast<size_t>(i)], -1.0f, 1.0f);
         SDL_QueueAudio(device_, buffer_.data(), static_cast<std::uint32_t>(frames * 2 * sizeof(float)));
+        if (recorder_)
+            recorder_->write(std::span<const float>(buffer_.data(), static_cast<size_t>(frames) * 2));
     }
     if (!started_) {
         started_ = true;

@@ -10,6 +10,14 @@
 namespace {
 const std::string kNoTexture;
 
+// The entry of a property, made when missing: an existing one is found without making a key.
+template <class M>
+typename M::mapped_type& slot(M& map, std::string_view property) {
+    auto it = map.find(property);
+    if (it == map.end()) it = map.emplace(std::string(property), typename M::mapped_type()).first;
+    return it->second;
+}
+
 bool numbers(const Json& j, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (const auto& e : j)
@@ -48,6 +56,32 @@ std::string readTexturePath(const Json& j, ReadContext& ctx, const ContentPaths*
 }
 }  // namespace
 
+void Material::setFloat(std::string_view property, float value) {
+    slot(floats_, property) = value;
+}
+
+void Material::setVector(std::string_view property, Vec4 value) {
+    slot(vectors_, property) = value;
+}
+
+Mat4 Material::getMatrix(std::string_view property) const {
+    auto it = matrices_.find(property);
+    return it == matrices_.end() ? Mat4(1.0f) : it->second;
+}
+
+void Material::setMatrix(std::string_view property, const Mat4& value) {
+    slot(matrices_, property) = value;
+}
+
+ComputeBuffer* Material::getBuffer(std::string_view property) const {
+    auto it = buffers_.find(property);
+    return it == buffers_.end() ? nullptr : it->second.get();
+}
+
+void Material::setBuffer(std::string_view property, ComputeBuffer* buffer) {
+    slot(buffers_, property) = buffer;
+}
+
 float Material::getFloat(std::string_view property) const {
     auto it = floats_.find(property);
     return it == floats_.end() ? 0.0f : it->second;
@@ -64,13 +98,13 @@ const std::string& Material::getTexture(std::string_view property) const {
 }
 
 void Material::setTexture(std::string_view property, std::string path) {
-    Texture& t = textures_[std::string(property)];
+    Texture& t = slot(textures_, property);
     t.path = std::move(path);
     t.made.reset();
 }
 
 void Material::setTexture(std::string_view property, ::Texture* texture) {
-    textures_[std::string(property)].made = texture;
+    slot(textures_, property).made = texture;
 }
 
 ::Texture* Material::getTextureObject(std::string_view property) const {
@@ -84,7 +118,7 @@ Vec2 Material::getTextureScale(std::string_view property) const {
 }
 
 void Material::setTextureScale(std::string_view property, Vec2 scale) {
-    textures_[std::string(property)].scale = scale;
+    slot(textures_, property).scale = scale;
 }
 
 Vec2 Material::getTextureOffset(std::string_view property) const {
@@ -93,7 +127,7 @@ Vec2 Material::getTextureOffset(std::string_view property) const {
 }
 
 void Material::setTextureOffset(std::string_view property, Vec2 offset) {
-    textures_[std::string(property)].offset = offset;
+    slot(textures_, property).offset = offset;
 }
 
 std::unique_ptr<Material> Material::clone() const {
@@ -103,6 +137,8 @@ std::unique_ptr<Material> Material::clone() const {
     copy->floats_ = floats_;
     copy->vectors_ = vectors_;
     copy->textures_ = textures_;
+    copy->matrices_ = matrices_;
+    copy->buffers_ = buffers_;
     return copy;
 }
 

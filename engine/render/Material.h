@@ -9,14 +9,15 @@
 #include "engine/assets/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "engine/render/ComputeBuffer.h"
 #include "engine/render/Texture.h"
 
 class ContentPaths;
 class ReadContext;
 
 // A shader name and its property values by name: floats, four-float vectors (colours are vectors),
-// and textures with a scale and offset each. Shared by every renderer that uses it; a renderer that
-// changes its look works on its own copy (Renderer::material()).
+// textures with a scale and offset each, and (set at run time) matrices and structured buffers. Shared by
+// every renderer that uses it; a renderer that changes its look works on its own copy (Renderer::material()).
 //
 // File form (content/materials/*.json):
 //   { "shader": "name", "properties": { "_Color": [1, 1, 1, 1], "_Opacity": 0.5,
@@ -41,12 +42,13 @@ public:
     bool hasFloat(std::string_view property) const { return floats_.contains(property); }
     // 0 when the property is not set.
     float getFloat(std::string_view property) const;
-    void setFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
+    // Setting a property that is already set allocates nothing.
+    void setFloat(std::string_view property, float value);
 
     bool hasVector(std::string_view property) const { return vectors_.contains(property); }
     // (0, 0, 0, 0) when the property is not set.
     Vec4 getVector(std::string_view property) const;
-    void setVector(std::string_view property, Vec4 value) { vectors_[std::string(property)] = value; }
+    void setVector(std::string_view property, Vec4 value);
     Color getColor(std::string_view property) const { return getVector(property); }
     void setColor(std::string_view property, Color value) { setVector(property, value); }
     // The main colour, "_Color".
@@ -67,9 +69,20 @@ public:
     Vec2 getTextureOffset(std::string_view property) const;
     void setTextureOffset(std::string_view property, Vec2 offset);
 
+    // Matrices and structured buffers, set at run time only (a material file holds neither).
+    bool hasMatrix(std::string_view property) const { return matrices_.contains(property); }
+    // The identity when the property is not set.
+    Mat4 getMatrix(std::string_view property) const;
+    void setMatrix(std::string_view property, const Mat4& value);
+    // nullptr when the property is not set or its buffer is gone.
+    ComputeBuffer* getBuffer(std::string_view property) const;
+    void setBuffer(std::string_view property, ComputeBuffer* buffer);
+
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }
     const std::map<std::string, Texture, std::less<>>& textures() const { return textures_; }
+    const std::map<std::string, Mat4, std::less<>>& matrices() const { return matrices_; }
+    const std::map<std::string, Ref<ComputeBuffer>, std::less<>>& buffers() const { return buffers_; }
 
     // A copy with the same shader and values, not tied to a file ("name (Instance)").
     std::unique_ptr<Material> clone() const;
@@ -82,4 +95,6 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vec4, std::less<>> vectors_;
     std::map<std::string, Texture, std::less<>> textures_;
+    std::map<std::string, Mat4, std::less<>> matrices_;
+    std::map<std::string, Ref<ComputeBuffer>, std::less<>> buffers_;
 };

@@ -5,7 +5,8 @@
 class World;
 
 // The headless renderer: in the render phase of each frame every enabled camera, in scene order, gets its
-// beforeRender and afterRender moments; nothing is drawn, so runs stay fast and deterministic.
+// beforeRender and afterRender moments; nothing is drawn, so runs stay fast and deterministic. It installs
+// the world's GpuCompute as a NullCompute, which keeps count of the dispatches and draws asked of it.
 class NullRenderer : public RenderService {
 public:
     explicit NullRenderer(World& world, int width = 2560, int height = 720);

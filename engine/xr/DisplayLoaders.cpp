@@ -79,7 +79,7 @@ void DisplayLoaders::deinitializeLoader() {
 }
 
 std::unique_ptr<DisplayLoader> makeDisplayLoader(std::string_view name, World* world) {
-    if (name == "MockHMD") return std::make_unique<MockHmdLoader>();
+    if (name == "MockHMD") return std::make_unique<MockHmdLoader>(world);
     if (name == "OpenXR") return std::make_unique<OpenXrLoader>(world);
     return nullptr;
 }

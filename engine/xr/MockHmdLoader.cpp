@@ -1,5 +1,7 @@
 #include "engine/xr/MockHmdLoader.h"
 
+#include "engine/core/World.h"
+#include "engine/render/RenderService.h"
 #include "engine/xr/StereoDisplay.h"
 
 bool MockHmdLoader::initialize(std::string& /*why*/) {
@@ -7,7 +9,12 @@ bool MockHmdLoader::initialize(std::string& /*why*/) {
 }
 
 bool MockHmdLoader::start(StereoDisplay& display, std::string& /*why*/) {
-    display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
+    const RenderService* render = world_ ? world_->service<RenderService>() : nullptr;
+    if (render && render->screenWidth() >= 2 && render->screenHeight() >= 1)
+        display.open(name(), render->screenWidth() / 2, render->screenHeight(),
+                     StereoRenderingMode::MultiPass);
+    else
+        display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
     return true;
 }
 

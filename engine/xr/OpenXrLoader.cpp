@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GraphicsBinding.h"
+#include "engine/render/StereoEyes.h"
 #include "engine/xr/DisplayLoaders.h"
 #include "engine/xr/OpenXrSession.h"
 #include "engine/xr/StereoDisplay.h"
@@ -152,16 +153,26 @@ bool OpenXrLoader::start(StereoDisplay& display, std::string& why) {
     }
     display.open(name(), eyeWidth_, eyeHeight_, StereoRenderingMode::MultiPass);
     display.setTracksHead(session_ != nullptr);
+    if (auto* eyes = world_ ? world_->service<StereoEyes>() : nullptr; eyes && session_)
+        eyes->setSource(session_.get());
     return true;
 }
 
-void OpenXrLoader::stop(StereoDisplay& display) {
+void OpenXrLoader::endSession() {
+    if (!session_) return;
+    if (auto* eyes = world_ ? world_->service<StereoEyes>() : nullptr;
+        eyes && eyes->source() == session_.get())
+        eyes->setSource(nullptr);
     session_.reset();
+}
+
+void OpenXrLoader::stop(StereoDisplay& display) {
+    endSession();
     if (instance_) display.close();
 }
 
 void OpenXrLoader::deinitialize() {
-    session_.reset();
+    endSession();
     if (instance_ && api_.xrDestroyInstance) api_.xrDestroyInstance(instance_);
     instance_ = XR_NULL_HANDLE;
     system_ = XR_NULL_SYSTEM_ID;
@@ -177,7 +188,7 @@ void OpenXrLoader::inputStep() {
             return;
         case OpenXrSession::Outcome::Exiting:
             // The runtime closed the application (the user left from the headset): the run ends.
-            session_.reset();
+            endSession();
             world_->log().info("OpenXR: the session is exiting; the run ends");
             world_->requestQuit();
             return;
@@ -186,7 +197,7 @@ void OpenXrLoader::inputStep() {
             if (auto* manager = world_->service<DisplayLoaders>(); manager && manager->activeLoader() == this)
                 manager->loseActive("the OpenXR session was lost");
             else
-                session_.reset();
+                endSession();
             return;
     }
 }

@@ -36,6 +36,7 @@ public:
     OpenXrSession* session() const { return session_.get(); }
 
 private:
+    void endSession();
     void inputStep();
     void renderEnd();
 

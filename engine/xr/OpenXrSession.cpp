@@ -4,7 +4,9 @@
 #define XR_USE_GRAPHICS_API_OPENGL
 #include <openxr/openxr_platform.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -158,6 +160,7 @@ bool OpenXrSession::makeActions(std::string& why) {
 }
 
 OpenXrSession::~OpenXrSession() {
+    if (onEnd_) std::exchange(onEnd_, nullptr)();
     if (session_ && running_ && !lost_) {
         // Ending a running session asks the runtime first; a session destroyed while running is let go.
         if (frameOpen_) endFrame();
@@ -307,6 +310,21 @@ void OpenXrSession::place(const char* object, const XrSpaceLocation& location) {
         turn = origin->rotation() * turn;
     }
     hand->transform().setPositionAndRotation(at, turn);
+}
+
+bool OpenXrSession::eyeViews(const Camera& camera, std::array<EyeView, 2>& eyes) {
+    if (!frameOpen_ || !viewsValid_ || &camera != Camera::main(world_)) return false;
+    for (int eye = 0; eye < 2; ++eye) {
+        const XrFovf& f = views_[eye].fov;
+        EyeView& e = eyes[eye];
+        e.position = eyePosition_[eye];
+        e.rotation = eyeRotation_[eye];
+        e.tanLeft = std::tan(-f.angleLeft);
+        e.tanRight = std::tan(f.angleRight);
+        e.tanUp = std::tan(f.angleUp);
+        e.tanDown = std::tan(-f.angleDown);
+    }
+    return true;
 }
 
 void OpenXrSession::submit(const std::array<XrCompositionLayerProjectionView, 2>& views) {

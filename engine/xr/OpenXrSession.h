@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/math/MathTypes.h"
+#include "engine/render/EyeViewSource.h"
 #include "engine/xr/OpenXrApi.h"
 
 struct GraphicsBinding;
@@ -22,8 +24,9 @@ class World;
 // pose on the main camera and the grips' on the objects "LeftHand" and "RightHand" (relative to the
 // camera's parent, the tracking space's place in the scene). At the end of the render phase it ends the
 // frame, with the projection layer the renderer submitted, or with none. The predicted time only
-// places the poses: the world's clock stays the engine's.
-class OpenXrSession {
+// places the poses: the world's clock stays the engine's. The main camera's eyes for the frame are the
+// located views (their place relative to the head and their fields of view).
+class OpenXrSession : public EyeViewSource {
 public:
     // What the session asks of its loader after a frame's input step.
     enum class Outcome { Running, Lost, Exiting };
@@ -32,7 +35,7 @@ public:
     static std::unique_ptr<OpenXrSession> create(World& world, const OpenXrApi& api, XrInstance instance,
                                                  XrSystemId system, const GraphicsBinding& binding,
                                                  std::string& why);
-    ~OpenXrSession();
+    ~OpenXrSession() override;
     OpenXrSession(const OpenXrSession&) = delete;
     OpenXrSession& operator=(const OpenXrSession&) = delete;
 
@@ -56,6 +59,12 @@ public:
     // The images the renderer drew this frame, one view per eye, ended with the frame as its projection
     // layer.
     void submit(const std::array<XrCompositionLayerProjectionView, 2>& views);
+    // Called once as the session ends, before its handle goes (what was made with it is let go then).
+    void onEnd(std::function<void()> listener) { onEnd_ = std::move(listener); }
+
+    // The main camera's eyes of this frame, relative to the head; false for other cameras and in frames
+    // without located views.
+    bool eyeViews(const Camera& camera, std::array<EyeView, 2>& eyes) override;
 
     // OpenXR's axes (right-handed, looking along -z) to the engine's (left-handed, looking along +z).
     static Vec3 toEngine(const XrVector3f& v);
@@ -91,6 +100,7 @@ private:
     XrFrameState frameState_ = xrStruct<XrFrameState>(XR_TYPE_FRAME_STATE);
     std::array<XrView, 2> views_{};
     std::array<XrCompositionLayerProjectionView, 2> layerViews_{};
+    std::function<void()> onEnd_;
     Vec3 eyePosition_[2] = {Vec3(0.0f), Vec3(0.0f)};
     Quat eyeRotation_[2] = {Quat(1.0f, 0.0f, 0.0f, 0.0f), Quat(1.0f, 0.0f, 0.0f, 0.0f)};
 };

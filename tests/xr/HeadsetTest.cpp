@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/SessionRunner.h"
 #include "app/Startup.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Logger.h"
@@ -13,8 +18,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/xr/DisplayLoaders.h"
 #include "engine/xr/StereoDisplay.h"
+#include "practices/LaserStart.h"
 #include "tests/xr/StandInRuntime.h"
 
 namespace {
@@ -36,6 +44,7 @@ struct Headset {
     MemoryLogSink log;
     std::unique_ptr<World> world;
 
+    // With a scene text, that scene is the live one.
     explicit Headset(const char* scene = kRoom) {
         ::setenv("XR_RUNTIME_JSON", STANDIN_MANIFEST, 1);
         standin_reset();
@@ -47,7 +56,7 @@ struct Headset {
         world = startWorld(std::move(start));
         // Every line, also those written once the scene's DisableLogs has switched the log off.
         world->log().addObserver(&log);
-        world->scenes().setActiveScene(SceneLoader(*world).loadText(scene, "scenes/headset.json"));
+        if (scene) world->scenes().setActiveScene(SceneLoader(*world).loadText(scene, "scenes/headset.json"));
     }
     ~Headset() {
         world->scenes().unload();
@@ -107,6 +116,31 @@ TEST(Headset, TheScriptedHeadAndHandsMoveTheCameraAndTheHands) {
     EXPECT_STREQ(standin_last_error(), "");
 }
 
+TEST(Headset, TheHandsBeamFollowsItsController) {
+    Headset h(nullptr);
+    h.world->scenes().setActiveScene(SceneLoader(*h.world).loadFile("scenes/portal.json"));
+    // The right controller held up, pointing at the ceiling (-z turned to +y about x), then moved.
+    const float up[4] = {std::sin(0.25f * 3.14159265f), 0, 0, std::cos(0.25f * 3.14159265f)};
+    const float at0[3] = {0.3f, 1.3f, -0.2f}, at1[3] = {-0.1f, 1.3f, -0.4f};
+    standin_set_pose(STANDIN_RIGHT_HAND, 0.0, at0, up);
+    standin_set_pose(STANDIN_RIGHT_HAND, 0.5, at0, up);
+    standin_set_pose(STANDIN_RIGHT_HAND, 1.0, at1, up);
+    auto beam = [&] {
+        auto* spawner = h.object("RightHand").gameObject().getComponent<LaserStart>();
+        SceneObject* made = spawner ? spawner->instance() : nullptr;
+        return made ? made->getComponentInChildren<LineRenderer>() : nullptr;
+    };
+    h.frames(20);
+    ASSERT_NE(beam(), nullptr);
+    ASSERT_EQ(beam()->positions.size(), 2u);
+    expectNear(beam()->positions[0], Vec3(0.3f, 1.36f, 0.2f), "the beam leaves the fire point");
+    EXPECT_NEAR(beam()->positions[1].x, 0.3f, 1e-3f);
+    EXPECT_GT(beam()->positions[1].y, 2.0f) << "it reaches up to the ceiling";
+    h.frames(60);
+    expectNear(beam()->positions[0], Vec3(-0.1f, 1.36f, 0.4f), "the beam moved with the hand");
+    EXPECT_NEAR(beam()->positions[1].z, 0.4f, 1e-3f);
+}
+
 TEST(Headset, StoppingAndExitingEndTheRunCleanly) {
     Headset h;
     h.frames(2);
@@ -132,6 +166,117 @@ TEST(Headset, ALostSessionHandsTheDisplayToTheSimulatorWithOneLine) {
     const int waited = standin_frames_waited();
     h.frames(2);
     EXPECT_EQ(standin_frames_waited(), waited);  // no more frames go to the lost session
+}
+
+// A small bright cube ahead of the head and 0.3 m to its left.
+const char* kCubeRoom = R"({
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [0, 1.6, 0],
+      "components": [ { "type": "Camera", "stereo": true, "fieldOfView": 70, "nearClipPlane": 0.05 } ] },
+    { "name": "Display", "components": [ { "type": "DisableLogs" }, { "type": "XRConfigurator" } ] },
+    { "name": "Cube", "position": [-0.3, 1.6, 1.0], "scale": [0.1, 0.1, 0.1],
+      "components": [ { "type": "MeshRenderer", "mesh": "primitive:cube", "material": "materials/menu-item.json" } ] }
+  ]
+})";
+
+// The centre of an eye's bright pixels, in pixels from the image's top left corner.
+bool brightCentre(int eye, float& x, float& y, int& width, int& height) {
+    if (!standin_frame(eye, &width, &height, nullptr, 0)) return false;
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    standin_frame(eye, &width, &height, rgba.data(), rgba.size());
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            if (rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)) * 4] >
+                80) {
+                sx += col + 0.5;
+                sy += row + 0.5;
+                ++n;
+            }
+    if (n == 0) return false;
+    x = static_cast<float>(sx / n);
+    y = static_cast<float>(sy / n);
+    return true;
+}
+
+// Where a point straight ahead at `tangent` to the side (negative: left) lands across an eye's image,
+// from its field of view's left and right half-angles in degrees.
+float acrossImage(float tangent, float leftDegrees, float rightDegrees, int width) {
+    const float l = std::tan(glm::radians(leftDegrees)), r = std::tan(glm::radians(rightDegrees));
+    return (l + tangent) / (l + r) * static_cast<float>(width);
+}
+
+TEST(Headset, BothEyesReachTheHeadsetAtItsSizeShowingTheSceneFromTheHead) {
+    Headset h(kCubeRoom);
+    // The gaze reticle would sit among the pixels read.
+    dynamic_cast<GlRenderer&>(*h.world->service<RenderService>()).setReticleShown(false);
+    h.frames(3);
+    EXPECT_EQ(standin_frames_submitted(), 3);
+    EXPECT_STREQ(standin_last_error(), "");
+    float x[2], y[2];
+    int w = 0, ht = 0;
+    for (int eye = 0; eye < 2; ++eye) {
+        ASSERT_TRUE(brightCentre(eye, x[eye], y[eye], w, ht)) << "eye " << eye;
+        EXPECT_EQ(w, STANDIN_EYE_WIDTH);
+        EXPECT_EQ(ht, STANDIN_EYE_HEIGHT);
+        EXPECT_LT(x[eye], w * 0.5f) << "the cube is left of centre in eye " << eye;
+    }
+    // Each eye sees it from its own place (half the eye distance to its side) through its own field of
+    // view: the outer side of each eye is the wider.
+    const float half = STANDIN_IPD * 0.5f;
+    EXPECT_NEAR(x[0], acrossImage(-0.3f + half, STANDIN_FOV_OUTER, STANDIN_FOV_INNER, w), 3.0f);
+    EXPECT_NEAR(x[1], acrossImage(-0.3f - half, STANDIN_FOV_INNER, STANDIN_FOV_OUTER, w), 3.0f);
+    const float up = std::tan(glm::radians(STANDIN_FOV_UP)), down = std::tan(glm::radians(STANDIN_FOV_DOWN));
+    EXPECT_NEAR(y[0], up / (up + down) * static_cast<float>(ht), 3.0f);
+    // The layer names the poses the eyes were drawn from.
+    float pose[7], fov[4];
+    ASSERT_TRUE(standin_frame_view(1, pose, fov));
+    EXPECT_NEAR(pose[0], half, 1e-4f);
+    EXPECT_NEAR(pose[1], 1.6f, 1e-4f);
+    EXPECT_NEAR(fov[1], std::tan(glm::radians(STANDIN_FOV_OUTER)), 1e-4f);
+    // The camera's eyes for the components are the ones drawn.
+    const Camera& camera = *Camera::main(*h.world);
+    const Vec3 eyeAt = Vec3(glm::inverse(camera.stereoViewMatrix(0))[3]);
+    expectNear(eyeAt, Vec3(-half, 1.6f, 0.0f), "left eye");
+}
+
+TEST(Headset, TheEyeTextureScaleSizesTheHeadsetsImages) {
+    Headset h(kCubeRoom);
+    h.frames(1);
+    h.display().setEyeTextureResolutionScale(0.5f);
+    h.frames(2);
+    int w = 0, ht = 0;
+    ASSERT_TRUE(standin_frame(0, &w, &ht, nullptr, 0));
+    EXPECT_EQ(w, STANDIN_EYE_WIDTH / 2);
+    EXPECT_EQ(ht, STANDIN_EYE_HEIGHT / 2);
+    EXPECT_STREQ(standin_last_error(), "");
+}
+
+TEST(Headset, NothingReachesTheHeadsetWhileTheSessionIsNotRunning) {
+    Headset h(kCubeRoom);
+    h.frames(2);
+    standin_request_exit();
+    const int submitted = standin_frames_submitted();
+    h.frames(2);
+    EXPECT_EQ(standin_frames_submitted(), submitted);
+    EXPECT_STREQ(standin_last_error(), "");
+}
+
+TEST(Headset, ASessionRunsThroughTheHeadsetWhenOneAnswers) {
+    ::setenv("XR_RUNTIME_JSON", STANDIN_MANIFEST, 1);
+    standin_reset();
+    const auto file = std::filesystem::temp_directory_path() / "stillroom-headset-session.json";
+    std::ofstream(file) << R"({ "scene": "scenes/orb.json", "fps": 72, "duration": 0.5,
+                                "expect": [ { "log": "Current Stereo Rendering Mode: MultiPass", "count": 1 } ] })";
+    std::ostringstream out, err;
+    SessionRunner runner(STILLROOM_CONTENT_DIR, out, err);
+    runner.setHeadset(true);
+    EXPECT_EQ(runner.run(file.string()), 0) << out.str() << err.str();
+    EXPECT_EQ(standin_frames_submitted(), 36);
+    EXPECT_STREQ(standin_last_error(), "");
+    std::filesystem::remove(file);
+    ::unsetenv("XR_RUNTIME_JSON");
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/StereoEyes.h"
+#include "engine/render/gl/GlCompute.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/PortalPass.h"
@@ -28,16 +31,20 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     context_ = std::make_unique<GlContext>(options_.window, options_.eyeWidth * 2, options_.eyeHeight,
                                            options_.title, world_.log());
     gl_ = std::make_unique<GlResources>(world_);
-    output_ = std::make_unique<StereoCompositor>(options_.eyeWidth, options_.eyeHeight);
+    output_ = std::make_unique<StereoCompositor>(world_, options_.eyeWidth, options_.eyeHeight);
     skybox_ = std::make_unique<SkyboxPass>(*gl_);
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
+    // Compute kernels and procedural draws share the renderer's context and resources.
+    compute_ =
+        &static_cast<GlCompute&>(world_.addService<GpuCompute>(std::make_unique<GlCompute>(world_, *gl_)));
     world_.addFrameHook(FramePhase::Render, HookOrder::Cameras, [this](float) { frame(); });
 }
 
 GlRenderer::~GlRenderer() {
     // The passes and resources hold GL objects: they go before the context.
+    compute_->release();
     ui_.reset();
     portals_.reset();
     renderers_.reset();
@@ -76,8 +83,9 @@ void GlRenderer::frame() {
         }
         return;
     }
-    // Lights and ambient light for the frame.
+    // Lights and ambient light for the frame, and the run's global shader arrays.
     gl_->binder.beginFrame(world_.time().time(), scene->settings.ambientIntensity);
+    gl_->binder.setGlobals(world_.service<ShaderGlobals>());
     if (RenderScene* rs = world_.service<RenderScene>())
         rs->lights().forEach([&](Light& l) {
             if (gl_->binder.lightsFull() || !l.isActiveAndEnabled()) return;
@@ -118,6 +126,9 @@ void GlRenderer::frame() {
 void GlRenderer::drawCamera(Camera& camera, bool screen) {
     Scene& scene = camera.scene();
     scene.runCameraMoment(Moment::BeforeRender, camera);
+    // The pictures the camera drew, for what its afterRender moment draws on top.
+    std::array<GlCompute::Target, 2> drawn;
+    size_t drawnCount = 0;
     if (drawing_ && camera.isActiveAndEnabled()) {
         const Transform& t = camera.transform();
         const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
@@ -133,20 +144,26 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
                 fb->bind();
                 renderView(v, scene, true, 0);
+                drawn[drawnCount++] = {fb, v, 0};
             }
         } else if (screen && camera.stereo) {
             if (eyeScaleSource_) setEyeTextureScale(eyeScaleSource_());
-            const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
-            const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
-            Mat4 proj =
-                glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
+            int w = 0, h = 0;
+            output_->eyeSize(eyeScale_, w, h);
+            // The eyes as the camera holds them for the frame; a world without the eyes service gets the
+            // simulated head's here.
+            if (!world_.service<StereoEyes>()) {
+                const float aspect = static_cast<float>(w) / static_cast<float>(h);
+                StereoEyes::place(camera, {EyeView::simulated(0, camera.fieldOfView, aspect),
+                                           EyeView::simulated(1, camera.fieldOfView, aspect)});
+            }
             for (int eye = 0; eye < 2; ++eye) {
-                const Vec3 offset(eye == 0 ? -kEyeSeparation * 0.5f : kEyeSeparation * 0.5f, 0.0f, 0.0f);
-                RenderView v = RenderView::make(
-                    poseMatrix(t.position() + t.rotation() * offset, t.rotation()), proj, w, h);
-                output_->bindEye(eye, w, h);
+                RenderView v = RenderView::fromView(camera.stereoViewMatrix(eye),
+                                                    camera.stereoProjectionMatrix(eye), w, h);
+                FrameBuffer& picture = output_->bindEye(eye, w, h);
                 renderView(v, scene, true, eye);
                 ui_->drawOverlay(v, reticle_);
+                drawn[drawnCount++] = {&picture, v, eye};
             }
         } else {
             const int w = screenWidth(), h = screenHeight();
@@ -156,9 +173,12 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             output_->output().bind();
             renderView(v, scene, true, 0);
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
+            drawn[drawnCount++] = {&output_->output(), v, 0};
         }
     }
+    compute_->beginCamera(std::span<const GlCompute::Target>(drawn.data(), drawnCount));
     scene.runCameraMoment(Moment::AfterRender, camera);
+    compute_->endCamera();
 }
 
 // The passes of one view, in order.

@@ -14,6 +14,7 @@
 #include "engine/render/gl/RendererOptions.h"
 
 class Camera;
+class GlCompute;
 class GlContext;
 class PortalPass;
 class RendererPass;
@@ -37,7 +38,10 @@ struct RenderView;
 //
 // The work is split by responsibility: GlResources (programs, textures, meshes, render targets), the
 // passes a view runs in order in renderView() (SkyboxPass, RendererPass, PortalPass, UiPass), and the
-// StereoCompositor that holds the eye and output pictures. A new pass is added to renderView().
+// StereoCompositor that holds the eye and output pictures. A new pass is added to renderView(). A stereo
+// camera's eyes are the ones it holds for the frame (Camera::stereoViewMatrix). The renderer installs the
+// world's GpuCompute (GlCompute): what a camera's afterRender moment draws procedurally lands in the
+// pictures that camera drew.
 class GlRenderer : public RenderService {
 public:
     static constexpr float kEyeSeparation = 0.064f;  // metres between the eyes
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<RendererPass> renderers_;
     std::unique_ptr<PortalPass> portals_;
     std::unique_ptr<UiPass> ui_;
+    GlCompute* compute_ = nullptr;  // a service of the world, released with the renderer's context
 
     float eyeScale_ = 1.0f;
     std::function<float()> eyeScaleSource_;

@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+// The swapchain images of the OpenGL extension (no platform's types are needed for them).
+#define XR_USE_GRAPHICS_API_OPENGL
+#include <openxr/openxr_platform.h>
+
 #include <array>
 
 #include "engine/core/World.h"
@@ -66,8 +70,8 @@ bool OpenXrEyes::make(OpenXrSession& session, int width, int height) {
         api.xrEnumerateSwapchainImages(e.swapchain, 0, &count, nullptr);
         std::vector<XrSwapchainImageOpenGLKHR> images(
             count, xrStruct<XrSwapchainImageOpenGLKHR>(XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR));
-        if (XR_FAILED(api.xrEnumerateSwapchainImages(e.swapchain, count, &count,
-                                                     reinterpret_cast<XrSwapchainImageBaseHeader*>(images.data())))) {
+        if (XR_FAILED(api.xrEnumerateSwapchainImages(
+                e.swapchain, count, &count, reinterpret_cast<XrSwapchainImageBaseHeader*>(images.data())))) {
             release();
             return false;
         }

@@ -2,7 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/TextureCache.h"
@@ -45,6 +48,21 @@ void ProgramBinder::use(ShaderProgram& p, const RenderView& v, const Mat4& model
             if (e.lightPos >= 0) glUniform3fv(e.lightPos, lightCount_, &lightPos_[0][0]);
             if (e.lightColor >= 0) glUniform3fv(e.lightColor, lightCount_, &lightColor_[0][0]);
             if (e.lightRange >= 0) glUniform1fv(e.lightRange, lightCount_, lightRange_);
+        }
+    }
+    if (globals_ && !p.globalArrays().empty()) applyGlobals(p);
+}
+
+void ProgramBinder::applyGlobals(const ShaderProgram& p) {
+    for (const auto& a : p.globalArrays()) {
+        if (a.type == GL_FLOAT_MAT4) {
+            const auto values = globals_->matrixArray(a.name);
+            const int n = std::min(a.size, static_cast<int>(values.size()));
+            if (n > 0) glUniformMatrix4fv(a.location, n, GL_FALSE, &values[0][0][0]);
+        } else {
+            const auto values = globals_->vectorArray(a.name);
+            const int n = std::min(a.size, static_cast<int>(values.size()));
+            if (n > 0) glUniform4fv(a.location, n, &values[0][0]);
         }
     }
 }

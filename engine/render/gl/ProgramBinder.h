@@ -3,6 +3,7 @@
 #include "engine/math/MathTypes.h"
 
 class Material;
+class ShaderGlobals;
 class ShaderProgram;
 class TextureCache;
 struct RenderView;
@@ -21,6 +22,9 @@ public:
     void addLight(Vec3 position, Vec3 color, float range);
     bool lightsFull() const { return lightCount_ >= kMaxLights; }
 
+    // The run's global shader arrays, set on every program put to use that declares them.
+    void setGlobals(const ShaderGlobals* globals) { globals_ = globals; }
+
     void use(ShaderProgram& p, const RenderView& v, const Mat4& model);
     void applyMaterial(ShaderProgram& p, const Material* m);
     void applyState(const ShaderProgram& p);
@@ -28,7 +32,10 @@ public:
     void forget() { lastProgram_ = nullptr; }
 
 private:
+    void applyGlobals(const ShaderProgram& p);
+
     TextureCache& textures_;
+    const ShaderGlobals* globals_ = nullptr;
     const ShaderProgram* lastProgram_ = nullptr;
     Vec3 lightPos_[kMaxLights];
     Vec3 lightColor_[kMaxLights];

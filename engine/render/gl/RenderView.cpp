@@ -1,10 +1,18 @@
 #include "engine/render/gl/RenderView.h"
 
 RenderView RenderView::make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height) {
+    return withPlanes(kFlipZ * glm::inverse(cameraToWorld), proj, Vec3(cameraToWorld[3]), width, height);
+}
+
+RenderView RenderView::fromView(const Mat4& view, const Mat4& proj, int width, int height) {
+    return withPlanes(view, proj, Vec3(glm::inverse(view)[3]), width, height);
+}
+
+RenderView RenderView::withPlanes(const Mat4& view, const Mat4& proj, Vec3 position, int width, int height) {
     RenderView v;
-    v.view = kFlipZ * glm::inverse(cameraToWorld);
+    v.view = view;
     v.proj = proj;
-    v.position = Vec3(cameraToWorld[3]);
+    v.position = position;
     v.width = width;
     v.height = height;
     const Mat4 m = glm::transpose(proj * v.view);

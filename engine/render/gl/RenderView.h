@@ -18,8 +18,13 @@ struct RenderView {
 
     // The view from a camera placed by cameraToWorld (this system's axes: it looks along +z).
     static RenderView make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height);
+    // The view from a view matrix in OpenGL's convention (an eye's, as the stereo camera holds it).
+    static RenderView fromView(const Mat4& view, const Mat4& proj, int width, int height);
     // Whether a sphere lies at least partly inside the frustum.
     bool visible(Vec3 centre, float radius) const;
+
+private:
+    static RenderView withPlanes(const Mat4& view, const Mat4& proj, Vec3 position, int width, int height);
 };
 
 // What a view is cleared to before anything draws.

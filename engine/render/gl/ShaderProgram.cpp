@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -65,13 +66,25 @@ std::string withFile(const std::string& log, const std::vector<std::string>& fil
     return out;
 }
 
-GLuint compile(GLenum stage, const std::string& source, const std::vector<std::string>& files,
-               std::string& error) {
+const char* stageName(GLenum stage) {
+    switch (stage) {
+        case GL_VERTEX_SHADER:
+            return "vertex";
+        case GL_GEOMETRY_SHADER:
+            return "geometry";
+        case GL_COMPUTE_SHADER:
+            return "compute";
+        default:
+            return "fragment";
+    }
+}
+
+// Compiles one stage: head, then the source as source number 0 from its line 1.
+GLuint compileWith(GLenum stage, const std::string& head, const std::string& source,
+                   const std::vector<std::string>& files, std::string& error) {
     const std::string& file = files[0];
-    const std::string head = std::string("#version 430 core\n#define ") +
-                             (stage == GL_VERTEX_SHADER ? "VERTEX" : "FRAGMENT") + "\n" + kPrelude +
-                             "#line 1 0\n";
-    const char* parts[] = {head.c_str(), source.c_str()};
+    const std::string lined = head + "#line 1 0\n";
+    const char* parts[] = {lined.c_str(), source.c_str()};
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
@@ -84,13 +97,44 @@ GLuint compile(GLenum stage, const std::string& source, const std::vector<std::s
         glGetShaderInfoLog(s, n, nullptr, log.data());
         log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
         error = withFile(log, files);
-        if (error.empty())
-            error = file + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                    " stage does not compile";
+        if (error.empty()) error = file + ": the " + stageName(stage) + " stage does not compile";
         glDeleteShader(s);
         return 0;
     }
     return s;
+}
+
+GLuint compile(GLenum stage, const std::string& source, const std::vector<std::string>& files,
+               std::string& error) {
+    const char* define = stage == GL_VERTEX_SHADER     ? "VERTEX"
+                         : stage == GL_GEOMETRY_SHADER ? "GEOMETRY"
+                                                       : "FRAGMENT";
+    return compileWith(stage, std::string("#version 430 core\n#define ") + define + "\n" + kPrelude, source,
+                       files, error);
+}
+
+// Links the stages into a program and lets go of them; 0 with the log in error when it fails.
+GLuint link(std::initializer_list<GLuint> stages, const std::vector<std::string>& files, std::string& error) {
+    GLuint id = glCreateProgram();
+    for (GLuint s : stages)
+        glAttachShader(id, s);
+    glLinkProgram(id);
+    for (GLuint s : stages)
+        glDeleteShader(s);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &n);
+        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
+        glGetProgramInfoLog(id, n, nullptr, log.data());
+        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+        error = withFile(log, files);
+        if (error.empty()) error = files[0] + ": the program does not link";
+        glDeleteProgram(id);
+        return 0;
+    }
+    return id;
 }
 
 ShaderState parseState(const std::string& source, const std::string& file, std::string& error) {
@@ -133,6 +177,8 @@ ShaderState parseState(const std::string& source, const std::string& file, std::
                 st.cull = ShaderState::Cull::Off;
             else
                 bad();
+        } else if (key == "geometry" && (value == "on" || value == "off")) {
+            st.geometry = value == "on";
         } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
             st.transparent = value == "transparent";
             queueSet = true;
@@ -166,36 +212,39 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, c
     if (!expanded) return nullptr;
     GLuint vs = compile(GL_VERTEX_SHADER, expanded->text, expanded->files, error);
     if (!vs) return nullptr;
+    GLuint gs = 0;
+    if (state.geometry) {
+        gs = compile(GL_GEOMETRY_SHADER, expanded->text, expanded->files, error);
+        if (!gs) {
+            glDeleteShader(vs);
+            return nullptr;
+        }
+    }
     GLuint fs = compile(GL_FRAGMENT_SHADER, expanded->text, expanded->files, error);
     if (!fs) {
         glDeleteShader(vs);
+        if (gs) glDeleteShader(gs);
         return nullptr;
     }
-    GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint n = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &n);
-        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
-        glGetProgramInfoLog(id, n, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        error = withFile(log, expanded->files);
-        if (error.empty()) error = file + ": the program does not link";
-        glDeleteProgram(id);
-        return nullptr;
-    }
+    const GLuint id =
+        gs ? link({vs, gs, fs}, expanded->files, error) : link({vs, fs}, expanded->files, error);
+    if (!id) return nullptr;
     std::unique_ptr<ShaderProgram> p(new ShaderProgram());
     p->id_ = id;
     p->file_ = file;
     p->state_ = state;
     p->reflect();
     return p;
+}
+
+unsigned ShaderProgram::buildKernel(const std::string& source, const std::string& kernel,
+                                    const std::string& file, std::string& error) {
+    error.clear();
+    const std::string head =
+        "#version 430 core\n#define KERNEL_" + kernel + "\n#define " + kernel + " main\n";
+    GLuint cs = compileWith(GL_COMPUTE_SHADER, head, source, {file}, error);
+    if (!cs) return 0;
+    return link({cs}, {file}, error);
 }
 
 void ShaderProgram::reflect() {
@@ -229,6 +278,12 @@ void ShaderProgram::reflect() {
         glGetActiveUniform(id_, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
         std::string n(name, static_cast<size_t>(len));
         if (n.empty() || n[0] != '_' || n.ends_with("_ST")) continue;
+        // Arrays of matrices or vectors are the run's global arrays (ShaderGlobals), set by name.
+        if (n.ends_with("[0]") && (type == GL_FLOAT_MAT4 || type == GL_FLOAT_VEC4)) {
+            n.resize(n.size() - 3);
+            globalArrays_.push_back({n, glGetUniformLocation(id_, name), type, size});
+            continue;
+        }
         Property p;
         p.name = n;
         p.location = glGetUniformLocation(id_, name);

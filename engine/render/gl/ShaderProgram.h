@@ -13,6 +13,7 @@
 //   //! ztest on | off                   (default on)
 //   //! cull back | front | off          (default back)
 //   //! queue opaque | transparent       (default: transparent when blending)
+//   //! geometry on | off                (default off; on: a geometry stage too, GEOMETRY defined)
 struct ShaderState {
     enum class Blend { Off, Alpha, Additive };
     enum class Cull { Back, Front, Off };
@@ -21,6 +22,7 @@ struct ShaderState {
     bool ztest = true;
     Cull cull = Cull::Back;
     bool transparent = false;
+    bool geometry = false;
 };
 
 // One linked GLSL program made from one file holding both stages: the file is compiled twice, with
@@ -39,6 +41,14 @@ public:
         int present = -1;      // location of "u_has<name>": 1 when the material gives the texture
     };
 
+    // A uniform array of matrices or 4-vectors whose name begins with "_": one of the run's global arrays.
+    struct GlobalArray {
+        std::string name;  // without "[0]"
+        int location = -1;
+        unsigned type = 0;  // GL type: mat4 or vec4
+        int size = 0;       // entries
+    };
+
     // Engine uniforms: locations, -1 when the program does not use one.
     struct Engine {
         int model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1, time = -1, ambient = -1;
@@ -54,11 +64,17 @@ public:
     static std::unique_ptr<ShaderProgram> build(const std::string& source, const std::string& file,
                                                 std::string& error, const ShaderSource::Reader& read = {});
 
+    // Compiles and links one kernel of a compute shader file: KERNEL_<kernel> is defined and the function
+    // <kernel> becomes the entry point. The GL program, or 0 with "FILE:LINE: message" lines in error.
+    static unsigned buildKernel(const std::string& source, const std::string& kernel, const std::string& file,
+                                std::string& error);
+
     unsigned id() const { return id_; }
     const std::string& file() const { return file_; }
     const ShaderState& state() const { return state_; }
     const std::vector<Property>& properties() const { return properties_; }
     const Engine& engine() const { return engine_; }
+    const std::vector<GlobalArray>& globalArrays() const { return globalArrays_; }
 
 private:
     ShaderProgram() = default;
@@ -68,5 +84,6 @@ private:
     std::string file_;
     ShaderState state_;
     std::vector<Property> properties_;
+    std::vector<GlobalArray> globalArrays_;
     Engine engine_;
 };

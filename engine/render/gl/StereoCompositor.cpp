@@ -3,13 +3,34 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "engine/core/World.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/OpenXrEyes.h"
 #include "engine/render/gl/RenderView.h"
+#include "engine/xr/StereoDisplay.h"
 
-StereoCompositor::StereoCompositor(int eyeWidth, int eyeHeight) : eyeWidth_(eyeWidth), eyeHeight_(eyeHeight) {
+StereoCompositor::StereoCompositor(World& world, int eyeWidth, int eyeHeight)
+    : world_(world),
+      eyeWidth_(eyeWidth),
+      eyeHeight_(eyeHeight),
+      headset_(std::make_unique<OpenXrEyes>(world)) {
     frame_.resize(eyeWidth * 2, eyeHeight);
+}
+
+StereoCompositor::~StereoCompositor() = default;
+
+void StereoCompositor::eyeSize(float scale, int& width, int& height) const {
+    const StereoDisplay* display = world_.service<StereoDisplay>();
+    if (display && display->enabled() && display->eyeTextureWidth() > 0 && display->eyeTextureHeight() > 0) {
+        width = display->eyeTextureWidth();
+        height = display->eyeTextureHeight();
+        return;
+    }
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(eyeWidth_) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(eyeHeight_) * scale)));
 }
 
 FrameBuffer& StereoCompositor::bindEye(int eye, int width, int height) {
@@ -26,6 +47,7 @@ void StereoCompositor::clearOutput() {
 
 void StereoCompositor::compose(bool stereo) {
     if (!stereo) return;  // a mono camera drew straight into the output picture
+    headset_->submit(eyes_[0], eyes_[1]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo());
     const int w = eyeWidth_, h = eyeHeight_;
     for (int eye = 0; eye < 2; ++eye) {
