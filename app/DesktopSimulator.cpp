@@ -58,6 +58,7 @@ const char* DesktopSimulator::keys() {
            "  arrow keys    the \"Horizontal\" and \"Vertical\" axes (walking)\n"
            "  Space         the \"Jump\" button\n"
            "  mouse buttons the mouse buttons 0 (left) and 1 (right), once the mouse is captured\n"
+           "  F12           write a snapshot of both eyes (a PNG) into the current folder\n"
            "  Escape        quit\n";
 }
 
@@ -111,6 +112,9 @@ void DesktopSimulator::frame(float dt) {
                     break;
                 case SDLK_g:
                     gaze_ = !gaze_;
+                    break;
+                case SDLK_F12:
+                    snapshot_ = true;
                     break;
                 case SDLK_x:
                     left_.pitch = right_.pitch = left_.yaw = right_.yaw = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/math/MathTypes.h"
 
@@ -12,10 +13,10 @@ class World;
 // the input step of each frame): the mouse turns the head (the main camera) in its parent's frame, so a
 // head that a moving body carries keeps the body's motion; keys tilt the head to either side, raise, lower
 // and aim each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or
-// closing the window quits. The hands stay in front of the head's heading at their height. The mouse, the
-// arrow keys, Space and the mouse buttons also feed the polled input; a head under a walker's character
-// controller is left to the walker, which turns it by the polled mouse. While a headset tracks the head and
-// hands, only the gaze and quit keys count.
+// closing the window quits, F12 asks for a snapshot. The hands stay in front of the head's heading at their
+// height. The mouse, the arrow keys, Space and the mouse buttons also feed the polled input; a head under a
+// walker's character controller is left to the walker, which turns it by the polled mouse. While a headset tracks the head and hands, only
+// the gaze, snapshot and quit keys count.
 class DesktopSimulator {
 public:
     static const char* keys();  // the key list shown by --help
@@ -25,6 +26,8 @@ public:
     bool quitRequested() const { return quit_; }
     // Whether the gaze is pointing (the key toggles it); the reticle shows it.
     bool gazePointing() const { return gaze_; }
+    // Whether F12 asked for a snapshot since the last call.
+    bool takeSnapshotRequest() { return std::exchange(snapshot_, false); }
 
 private:
     struct Hand {
@@ -46,5 +49,6 @@ private:
     Hand left_, right_;
     bool quit_ = false;
     bool gaze_ = true;
+    bool snapshot_ = false;
     bool relative_ = false;
 };

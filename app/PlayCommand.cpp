@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 
@@ -9,7 +10,9 @@
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Format.h"
 #include "engine/core/RealTimeClock.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -27,6 +30,18 @@ public:
 private:
     std::ostream& out_;
 };
+
+// "portal-12.3s.png" in the current folder (the scene's name and the time played), never one already there.
+std::filesystem::path snapshotName(World& world) {
+    const Scene* scene = world.scenes().activeScene();
+    const std::string stem = (scene ? scene->name() : std::string("play")) + "-" +
+                             formatFixed(world.time().timeAsDouble(), 1) + "s";
+    std::filesystem::path name = stem + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n)
+        name = stem + "-" + std::to_string(n) + ".png";
+    return name;
+}
 
 }  // namespace
 
@@ -104,7 +119,21 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
     while (!desk.quitRequested() && !world.quitRequested()) {
         renderer->setReticleShown(desk.gazePointing());
         if (reticle) reticle->setPointing(desk.gazePointing());
+        // F12: this frame's picture of both eyes, as a session's snapshots are written.
+        std::filesystem::path shot;
+        if (desk.takeSnapshotRequest()) {
+            shot = snapshotName(world);
+            renderer->captureFrame(shot);
+        }
         world.step();
+        if (!shot.empty()) {
+            std::error_code ec;
+            const std::string shown = std::filesystem::absolute(shot, ec).string();
+            if (std::filesystem::is_regular_file(shot, ec))
+                out << "stillroom: snapshot " << shown << "\n";
+            else
+                err << "stillroom play: snapshot " << shown << " could not be written\n";
+        }
     }
     world.log().removeSink(&terminal);
     world.scenes().unload();

@@ -50,8 +50,8 @@ public:
     // A setting was changed (by the scene editor, a session or a test): Apply when `autoApply` is set.
     void settingsChanged();
     // Adds one layer to texels (size³ vectors, linear order) in place. A flat layer (every sample equal, so
-    // no gradient anywhere) adds nothing. Slices of the grid are computed side by side on several threads;
-    // the sums are the same as computed one by one.
+    // no gradient anywhere) adds nothing. The noise grid is computed cell by cell and four samples at a
+    // time, with the same values as sample by sample.
     static void NoiseLayer(std::span<Vec3> texels, int size, float scale, Vec3 offset, float mul);
 
     // The texture last built, or nullptr.
@@ -61,5 +61,16 @@ protected:
     void onEnable() override;
 
 private:
+    // Working memory of a build, kept for the next one so that a rebuild touches no fresh pages.
+    struct Scratch {
+        std::vector<float> grid;
+        std::vector<Vec3> gradients;
+        std::vector<Vec3> vectors;
+        std::vector<Color> colors;
+    };
+    static void addLayer(std::span<Vec3> texels, int size, float scale, Vec3 offset, float mul,
+                         Scratch& scratch);
+
     std::unique_ptr<Texture3D> field;
+    Scratch scratch_;
 };

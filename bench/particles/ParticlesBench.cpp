@@ -1,15 +1,17 @@
 // The particle field's costs: building the velocity texture (size 64, four layers) against the
-// straightforward computation in the same run, with the texels compared; and the component's CPU work per
+// straightforward computation in the same run, with the texels compared; the component's CPU work per
 // frame (binding the kernel's parameters, one dispatch, the material's properties and one draw), with the
-// heap allocations it makes (none once running).
+// heap allocations it makes (none once running); and the kernel's time over 2^20 records on OpenGL.
 #include <benchmark/benchmark.h>
 
 #include "app/Startup.h"
 #include "bench/common/HeapCount.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
+#include "engine/render/gl/GlCompute.h"
 #include "particles/ParticleSystemGPGPU.h"
 #include "particles/VelocityField.h"
 #include "tests/particles/StraightforwardField.h"
@@ -82,5 +84,49 @@ void BM_ParticleSystemFrameCpu(benchmark::State& state) {
                                               static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_ParticleSystemFrameCpu)->Unit(benchmark::kMicrosecond);
+
+// The kernel "CSMain" of the scene's compute shader over 2^20 records, on the OpenGL backend (Mesa's
+// software driver on a machine without a GPU), each frame waited for; nothing is drawn.
+void BM_ParticleKernelMillionRecordsGl(benchmark::State& state) {
+    StartOptions o;
+    o.clock = std::make_unique<SimulatedClock>(72.0);
+    o.backends.renderer = Backend::Real;
+    o.render.eyeWidth = 32;
+    o.render.eyeHeight = 32;
+    o.render.drawEveryFrame = false;
+    std::unique_ptr<World> world;
+    try {
+        world = startWorld(std::move(o));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Scene& scene = world->scenes().createScene("bench");
+    SceneObject* field = scene.createObject("Field");
+    field->setActive(false);
+    auto* system = field->addComponent<ParticleSystemGPGPU>();
+    system->numParticles = 1 << 20;
+    system->updateShader = static_cast<ComputeShader*>(world->service<AssetStore>()->load(
+        std::type_index(typeid(ComputeShader)), "shaders/Stillroom/ParticleField.compute"));
+    system->speed = 0.3f;
+    system->lifetime = 8.0f;
+    system->fieldPower = 1.0f;
+    system->orbitMotion = 0.4f;
+    auto* velocity = field->addComponent<VelocityField>();
+    velocity->size = 32;
+    velocity->layers = {kLayers[0], kLayers[1]};
+    velocity->autoApply = true;
+    field->setActive(true);
+    auto& gpu = static_cast<GlCompute&>(*world->service<GpuCompute>());
+    world->step();
+    gpu.finish();
+    for (auto _ : state) {
+        world->step();
+        gpu.finish();
+    }
+    state.SetItemsProcessed(state.iterations() * (1 << 20));
+    state.counters["dispatches"] = gpu.dispatches();
+}
+BENCHMARK(BM_ParticleKernelMillionRecordsGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

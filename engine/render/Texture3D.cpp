@@ -11,11 +11,14 @@ Texture3D::Texture3D(int w, int h, int d) : depth_(std::max(d, 0)) {
 }
 
 void Texture3D::setPixels(std::span<const Color> colors) {
+    // Each channel clamped to [0, 1] and rounded half up.
     const std::size_t n = std::min(colors.size(), bytes_.size() / 4);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 4; ++c)
-            bytes_[i * 4 + static_cast<std::size_t>(c)] =
-                static_cast<std::uint8_t>(std::lround(std::clamp(colors[i][c], 0.0f, 1.0f) * 255.0f));
+    const float* in = &colors.data()->r;
+    std::uint8_t* out = bytes_.data();
+    for (std::size_t i = 0; i < n * 4; ++i) {
+        const float c = in[i] > 0.0f ? (in[i] < 1.0f ? in[i] : 1.0f) : 0.0f;  // NaN reads as 0
+        out[i] = static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+    }
 }
 
 Texture3D::Texel Texture3D::texel(int x, int y, int z) const {

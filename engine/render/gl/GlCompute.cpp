@@ -145,6 +145,10 @@ void GlCompute::dispatch(ComputeShader& shader, int kernel, int groupsX, int gro
     ++dispatches_;
 }
 
+void GlCompute::finish() const {
+    if (*alive_) glFinish();
+}
+
 void GlCompute::beginCamera(std::span<const Target> targets) {
     targetCount_ = static_cast<int>(std::min(targets.size(), targets_.size()));
     for (int i = 0; i < targetCount_; ++i)

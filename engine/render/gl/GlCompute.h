@@ -45,6 +45,8 @@ public:
     void endCamera() { targetCount_ = 0; }
 
     int dispatches() const { return dispatches_; }
+    // Waits until the GPU has done everything asked of it so far (for measuring).
+    void finish() const;
     // Deletes the GL objects while the context is still there; from then on nothing runs or draws, and
     // the buffers' and textures' GL copies are let go without GL calls.
     void release();

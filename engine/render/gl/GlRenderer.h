@@ -44,7 +44,6 @@ struct RenderView;
 // pictures that camera drew.
 class GlRenderer : public RenderService {
 public:
-    static constexpr float kEyeSeparation = 0.064f;  // metres between the eyes
 
     // Throws std::runtime_error when no OpenGL 4.3 context can be made.
     GlRenderer(World& world, RendererOptions options);

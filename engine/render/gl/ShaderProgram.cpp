@@ -66,6 +66,17 @@ std::string withFile(const std::string& log, const std::vector<std::string>& fil
     return out;
 }
 
+// The info log of a shader or a program, through its pair of GL queries.
+template <class GetInt, class GetLog>
+std::string infoLog(GLuint id, GetInt getInt, GetLog getLog) {
+    GLint n = 0;
+    getInt(id, GL_INFO_LOG_LENGTH, &n);
+    std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
+    getLog(id, n, nullptr, log.data());
+    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    return log;
+}
+
 const char* stageName(GLenum stage) {
     switch (stage) {
         case GL_VERTEX_SHADER:
@@ -91,12 +102,7 @@ GLuint compileWith(GLenum stage, const std::string& head, const std::string& sou
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint n = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
-        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
-        glGetShaderInfoLog(s, n, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        error = withFile(log, files);
+        error = withFile(infoLog(s, glGetShaderiv, glGetShaderInfoLog), files);
         if (error.empty()) error = file + ": the " + stageName(stage) + " stage does not compile";
         glDeleteShader(s);
         return 0;
@@ -124,12 +130,7 @@ GLuint link(std::initializer_list<GLuint> stages, const std::vector<std::string>
     GLint ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint n = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &n);
-        std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
-        glGetProgramInfoLog(id, n, nullptr, log.data());
-        log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-        error = withFile(log, files);
+        error = withFile(infoLog(id, glGetProgramiv, glGetProgramInfoLog), files);
         if (error.empty()) error = files[0] + ": the program does not link";
         glDeleteProgram(id);
         return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/assets/LoadError.h"
@@ -84,7 +85,9 @@ TEST(Texture3D, TexelsInLinearOrderRoundedToEightBits) {
     std::vector<Color> colors(12, Color(0.0f));
     colors[1] = Color(1.0f, 0.5f, 0.25f, 2.0f);          // x 1, y 0, z 0; alpha clamped
     colors[2 + 6] = Color(-1.0f, 0.002f, 0.998f, 0.5f);  // x 0, y 1, z 1
+    colors[3] = Color(std::nanf(""), 1.0f, 1.0f, 1.0f);  // x 1, y 1, z 0
     t.setPixels(colors);
+    EXPECT_EQ(t.texel(1, 1, 0), (Texture3D::Texel{0, 255, 255, 255})) << "not a number reads as 0";
     EXPECT_EQ(t.texel(1, 0, 0), (Texture3D::Texel{255, 128, 64, 255}));
     EXPECT_EQ(t.texel(0, 1, 1), (Texture3D::Texel{0, 1, 254, 128}));
     EXPECT_EQ(t.texel(1, 2, 1), (Texture3D::Texel{0, 0, 0, 0}));
