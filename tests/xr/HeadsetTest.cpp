@@ -241,6 +241,17 @@ TEST(Headset, BothEyesReachTheHeadsetAtItsSizeShowingTheSceneFromTheHead) {
     expectNear(eyeAt, Vec3(-half, 1.6f, 0.0f), "left eye");
 }
 
+TEST(Headset, TheGazeReticleSitsWhereEachEyeLooksStraightAhead) {
+    Headset h;  // an empty room: only the reticle is bright
+    h.frames(2);
+    float x[2], y[2];
+    int w = 0, ht = 0;
+    for (int eye = 0; eye < 2; ++eye)
+        ASSERT_TRUE(brightCentre(eye, x[eye], y[eye], w, ht)) << "eye " << eye;
+    EXPECT_NEAR(x[0], acrossImage(0.0f, STANDIN_FOV_OUTER, STANDIN_FOV_INNER, w), 1.5f);
+    EXPECT_NEAR(x[1], acrossImage(0.0f, STANDIN_FOV_INNER, STANDIN_FOV_OUTER, w), 1.5f);
+}
+
 TEST(Headset, TheEyeTextureScaleSizesTheHeadsetsImages) {
     Headset h(kCubeRoom);
     h.frames(1);
