@@ -31,17 +31,18 @@ const char* kRunHelp =
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
-    "  --quiet    print only the failures and the summary line\n"
-    "  --verbose  let the speech decoder print its configuration and progress notes on stderr\n"
-    "  --headset  show the run on a headset through the machine's OpenXR runtime where one answers\n"
-    "             (XR_RUNTIME_JSON names another), else through the stereo simulator; the headset then\n"
-    "             moves the head and the hands, and the run ends early when the runtime closes it\n"
+    "  --quiet               print only the failures and the summary line\n"
+    "  --verbose             let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --headset             show the run on a headset through the machine's OpenXR runtime where one\n"
+    "                        answers (XR_RUNTIME_JSON names another), else through the stereo simulator;\n"
+    "                        the headset moves the head and the hands, and the run ends when it closes\n"
     "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
     "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
     "folder.\n"
-    "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file.\n";
+    "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file (or a\n"
+    "sound file that cannot be written).\n";
 
 const char* kInspectHelp =
     "usage: stillroom inspect SCENE\n"

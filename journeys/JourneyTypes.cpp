@@ -3,6 +3,10 @@
 #include "engine/assets/TypeBuilder.h"
 #include "journeys/FlySostra.h"
 #include "journeys/FlyVerlan.h"
+#include "journeys/PlayerControls.h"
+#include "journeys/Portal.h"
+#include "journeys/PortalGun.h"
+#include "journeys/Teleporter.h"
 #include "journeys/ToCenter.h"
 #include "journeys/fly.h"
 #include "journeys/trigger.h"
@@ -18,4 +22,8 @@ void registerJourneyTypes(TypeRegistry& registry) {
                                                             {"outside", FlyVerlan::pos::outside}});
     registry.component<FlyVerlan>("FlyVerlan");
     registry.component<trigger>("trigger");
+    registry.component<Portal>("Portal");
+    registry.component<PortalGun>("PortalGun");
+    registry.component<Teleporter>("Teleporter");
+    registry.component<PlayerControls>("PlayerControls");
 }

@@ -5,11 +5,12 @@ The hand lies in its own frame as the tracked hand objects hold it: the palm's c
 fingers along +z, the palm facing -y (down), the back of the hand +y. The left hand's thumb points to +x,
 the right hand is its mirror image. Sizes are metres (an adult hand, about 19 cm from wrist to fingertip).
 Each part (palm, finger bones, thumb, wrist) is a smooth closed surface; one mesh holds them all."""
-import base64
-import json
 import math
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gltf_file  # noqa: E402
 
 
 def normalize(v):
@@ -135,41 +136,7 @@ def left_hand():
 
 
 def gltf(path, mesh, name):
-    """Writes the mesh as a glTF file with its buffer inside. glTF's axes are right-handed: x is mirrored
-    (and the winding with it) so that a loader that mirrors x back gets the hand as it was built."""
-    positions = [(-p[0], p[1], p[2]) for p in mesh.positions]
-    normals = [(-n[0], n[1], n[2]) for n in mesh.normals()]
-    triangles = [(a, c, b) for a, b, c in mesh.triangles]
-    pos = b"".join(struct.pack("<3f", *p) for p in positions)
-    nor = b"".join(struct.pack("<3f", *n) for n in normals)
-    idx = b"".join(struct.pack("<3H", *t) for t in triangles)
-    assert len(positions) < 65536
-    data = pos + nor + idx
-    doc = {
-        "asset": {"version": "2.0", "generator": "content/models/make.py"},
-        "scene": 0,
-        "scenes": [{"nodes": [0]}],
-        "nodes": [{"name": name, "mesh": 0}],
-        "meshes": [{"name": name, "primitives": [
-            {"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2, "mode": 4}]}],
-        "buffers": [{"byteLength": len(data),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode()}],
-        "bufferViews": [
-            {"buffer": 0, "byteOffset": 0, "byteLength": len(pos), "target": 34962},
-            {"buffer": 0, "byteOffset": len(pos), "byteLength": len(nor), "target": 34962},
-            {"buffer": 0, "byteOffset": len(pos) + len(nor), "byteLength": len(idx), "target": 34963},
-        ],
-        "accessors": [
-            {"bufferView": 0, "componentType": 5126, "count": len(positions), "type": "VEC3",
-             "min": [min(p[k] for p in positions) for k in range(3)],
-             "max": [max(p[k] for p in positions) for k in range(3)]},
-            {"bufferView": 1, "componentType": 5126, "count": len(normals), "type": "VEC3"},
-            {"bufferView": 2, "componentType": 5123, "count": len(triangles) * 3, "type": "SCALAR"},
-        ],
-    }
-    with open(path, "w") as f:
-        json.dump(doc, f, separators=(",", ":"))
-        f.write("\n")
+    gltf_file.write(path, mesh.positions, mesh.normals(), mesh.triangles, name, "content/models/make.py")
 
 
 def mirrored(mesh):

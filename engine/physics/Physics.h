@@ -27,6 +27,10 @@ class World;
 class Physics : public Enrolment {
 public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+    static constexpr int kIgnoreRaycastLayer = 2;
+
+    // The layers a ray meets unless told otherwise: all but "Ignore Raycast".
+    static LayerMask defaultRaycastLayers() { return LayerMask{~(1u << kIgnoreRaycastLayer)}; }
 
     explicit Physics(World& world);
     ~Physics() override;

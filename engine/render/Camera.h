@@ -23,6 +23,7 @@ public:
     float farClipPlane = 1000.0f;
     bool renderPostProcessing = false;
     Ref<RenderTexture> targetTexture;
+    int cullingMask = -1;  // bits of the layers whose renderers it draws (-1: all)
 
     static void describe(TypeBuilder<Camera>& t) {
         t.field("stereo", &Camera::stereo)
@@ -30,7 +31,8 @@ public:
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("renderPostProcessing", &Camera::renderPostProcessing)
-            .field("targetTexture", &Camera::targetTexture);
+            .field("targetTexture", &Camera::targetTexture)
+            .field("cullingMask", &Camera::cullingMask);
     }
 
     // Whether the camera renders in stereo: a stereo camera without a target texture.

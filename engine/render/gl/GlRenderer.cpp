@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlCompute.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlowPass.h"
 #include "engine/render/gl/PortalPass.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/RendererPass.h"
@@ -36,6 +37,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
+    glow_ = std::make_unique<GlowPass>(*gl_);
     // Compute kernels and procedural draws share the renderer's context and resources.
     compute_ =
         &static_cast<GlCompute&>(world_.addService<GpuCompute>(std::make_unique<GlCompute>(world_, *gl_)));
@@ -45,6 +47,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
 GlRenderer::~GlRenderer() {
     // The passes and resources hold GL objects: they go before the context.
     compute_->release();
+    glow_.reset();
     ui_.reset();
     portals_.reset();
     renderers_.reset();
@@ -142,6 +145,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                                      nearPlane, farPlane);
                 RenderView v =
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
+                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
                 fb->bind();
                 renderView(v, scene, true, 0);
                 drawn[drawnCount++] = {fb, v, 0};
@@ -160,8 +164,10 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             for (int eye = 0; eye < 2; ++eye) {
                 RenderView v = RenderView::fromView(camera.stereoViewMatrix(eye),
                                                     camera.stereoProjectionMatrix(eye), w, h);
+                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
                 FrameBuffer& picture = output_->bindEye(eye, w, h);
                 renderView(v, scene, true, eye);
+                if (camera.renderPostProcessing) glow_->apply(picture);
                 ui_->drawOverlay(v, reticle_);
                 drawn[drawnCount++] = {&picture, v, eye};
             }
@@ -170,8 +176,10 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             Mat4 proj =
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             RenderView v = RenderView::make(poseMatrix(t.position(), t.rotation()), proj, w, h);
+            v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
             output_->output().bind();
             renderView(v, scene, true, 0);
+            if (camera.renderPostProcessing) glow_->apply(output_->output());
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
             drawn[drawnCount++] = {&output_->output(), v, 0};
         }

@@ -21,6 +21,7 @@ class RendererPass;
 class Scene;
 class SkyboxPass;
 class StereoCompositor;
+class GlowPass;
 class UiPass;
 class World;
 struct GlResources;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<RendererPass> renderers_;
     std::unique_ptr<PortalPass> portals_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<GlowPass> glow_;
     GlCompute* compute_ = nullptr;  // a service of the world, released with the renderer's context
 
     float eyeScale_ = 1.0f;

@@ -57,6 +57,7 @@ void PortalPass::drawViews(const RenderView& v, Scene& scene, int eye, const Dra
         const Mat4 moved = poseMatrix(there.position(), there.rotation()) *
                            glm::inverse(poseMatrix(here.position(), here.rotation())) * eyeToWorld;
         RenderView pv = RenderView::make(moved, v.proj, v.width, v.height);
+        pv.cullingMask = v.cullingMask;
         // Only what lies beyond the partner's plane, seen from the moved eye, is drawn.
         Vec3 n = there.forward();
         if (glm::dot(n, pv.position - there.position()) > 0.0f) n = -n;

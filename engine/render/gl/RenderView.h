@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,6 +16,7 @@ struct RenderView {
     int width = 0;
     int height = 0;
     Vec4 planes[6];
+    std::uint32_t cullingMask = ~0u;  // the layers whose renderers this view draws (its camera's)
 
     // The view from a camera placed by cameraToWorld (this system's axes: it looks along +z).
     static RenderView make(const Mat4& cameraToWorld, const Mat4& proj, int width, int height);

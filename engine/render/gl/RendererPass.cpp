@@ -29,6 +29,8 @@ void RendererPass::collect(const RenderView& v) {
     if (!rs) return;
     rs->renderers().forEach([&](Renderer& r) {
         if (!r.isActiveAndEnabled()) return;
+        const int layer = r.gameObject().layer();
+        if (layer < 0 || layer >= 32 || !((v.cullingMask >> layer) & 1u)) return;
         DrawItem item;
         item.renderer = &r;
         item.material = r.sharedMaterial();

@@ -196,6 +196,41 @@ TEST(GlRenderer, ACameraWithARenderTextureDrawsIntoItAndAMaterialShowsIt) {
     EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kBlue, 0.02f));
 }
 
+// A camera draws the renderers of the layers in its culling mask only, into the screen and into a texture.
+TEST(GlRenderer, ACameraDrawsOnlyTheLayersOfItsCullingMask) {
+    GlWorld w;
+    Scene& scene = w.load(R"({"objects": [
+        {"name": "Head", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Near", "layer": 5, "position": [0, 0, 2], "components": [{"type": "MeshRenderer", "mesh": "primitive:cube"}]},
+        {"name": "Far", "position": [0, 0, 6], "scale": [4, 4, 1],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube"}]}]})");
+    renderer(scene, "Near").setSharedMaterial(w.material("Stillroom/Opaque", kRed));
+    renderer(scene, "Far").setSharedMaterial(w.material("Stillroom/Opaque", kGreen));
+    w.frame();
+    EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kRed, 0.01f));
+    scene.find("Head")->getComponent<Camera>()->cullingMask = ~(1 << 5);
+    w.frame();
+    EXPECT_THAT(w.at(w.width / 2, w.height / 2), NearColor(kGreen, 0.01f));
+}
+
+// The post-processing glow: a bright surface blooms onto the dark around it, and only with the switch on.
+TEST(GlRenderer, PostProcessingMakesBrightSurfacesGlow) {
+    GlWorld w(320, 240);
+    Scene& scene = w.load(R"({"objects": [
+        {"name": "Head", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Bright", "position": [0, 0, 4], "scale": [0.6, 0.6, 0.6],
+         "components": [{"type": "MeshRenderer", "mesh": "primitive:cube"}]}]})");
+    renderer(scene, "Bright").setSharedMaterial(w.material("Stillroom/Opaque", Color(1.0f)));
+    auto beside = [&w] { return w.at(w.width / 2 + w.height / 10, w.height / 2); };  // just off the cube
+    w.frame();
+    const Color inside = w.at(w.width / 2, w.height / 2);
+    EXPECT_THAT(beside(), NearColor(kBlack, 0.01f));
+    scene.find("Head")->getComponent<Camera>()->renderPostProcessing = true;
+    w.frame();
+    EXPECT_GT(beside().r, 0.05f);
+    EXPECT_GE(w.at(w.width / 2, w.height / 2).r, inside.r);
+}
+
 TEST(GlRenderer, LitSurfacesTakeTheAmbientIntensityAndTheLights) {
     GlWorld w;
     Scene& scene = w.load(R"({"settings": {"ambientIntensity": 0},
