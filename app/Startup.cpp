@@ -13,6 +13,7 @@
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/NativeLibraries.h"
 #include "engine/platform/ResourceBundles.h"
+#include "engine/render/Animators.h"
 #include "engine/render/Cameras.h"
 #include "engine/render/GraphicsBinding.h"
 #include "engine/render/NullRenderer.h"
@@ -78,10 +80,12 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     world->addService(std::make_unique<StereoEyes>(*world));
     world->addService(std::make_unique<ShaderGlobals>());
     world->addService(std::make_unique<RenderScene>());
+    world->addService(std::make_unique<Animators>(*world));
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
     // Polled input: fed by the desktop's mouse and keys or by a session's input entries.
     world->addService(std::make_unique<Input>(*world));
+    world->addService(std::make_unique<InputActions>());
     if (options.backends.renderer == Backend::Real) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.

@@ -6,6 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "journeys/MissingReferences.h"
 #include "journeys/ToCenter.h"
 
 namespace {
@@ -25,10 +26,8 @@ void scale(const Ref<Transform>& t, float s) {
 }  // namespace
 
 std::string tunneling::missingReferences() const {
-    std::string missing;
-    auto need = [&missing](bool set, const char* name) {
-        if (!set) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    };
+    MissingReferences missing;
+    auto need = [&missing](bool set, const char* name) { missing.need(set, name); };
     need(bool(tunnel), "tunnel");
     need(bool(meadow), "meadow");
     need(bool(Rig), "Rig");
@@ -51,7 +50,7 @@ std::string tunneling::missingReferences() const {
     need(bool(OrlithAudio), "OrlithAudio");
     need(bool(SUN), "SUN");
     need(bool(Sight), "Sight");
-    return missing;
+    return missing.list();
 }
 
 void tunneling::start() {

@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{
             "inputTwoKinds",
             R"({ "scene": "scenes/probe.json", "input": [ { "axis": "Vertical", "button": "Jump" } ] })",
-            "input[0]: expected one of axis, button or mouseButton"},
+            "input[0]: expected one of axis, action, button or mouseButton"},
         BadSession{"gazeAtANumber",
                    R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": 5 } ] })",
                    "gaze[0].object: expected an object path or null, got number 5"}),

@@ -13,11 +13,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
 
-RendererPass::RendererPass(GlResources& gl) : gl_(gl), particles_(gl), lines_(gl) {
+RendererPass::RendererPass(GlResources& gl) : gl_(gl), particles_(gl), lines_(gl), skinned_(gl) {
     opaque_.reserve(256);
     transparent_.reserve(256);
 }
@@ -81,6 +82,10 @@ void RendererPass::draw(const RenderView& v, const DrawItem& item) {
     switch (item.kind) {
         case Kind::Mesh: {
             auto& mr = static_cast<MeshRenderer&>(r);
+            if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&mr); sk && mr.mesh->skinned()) {
+                skinned_.draw(v, p, item.material, *sk);
+                break;
+            }
             MeshCache::GpuMesh* g = gl_.meshes.get(*mr.mesh);
             if (!g) return;
             gl_.binder.use(p, v, r.transform().localToWorldMatrix());

@@ -36,12 +36,24 @@ vec3 stillroomLighting(vec3 worldPos, vec3 normal) {
     return light;
 }
 #ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
+layout(location = 0) in vec3 stillroom_position;
+layout(location = 1) in vec3 stillroom_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_instance;
 layout(location = 4) in vec4 a_color;
 layout(location = 5) in float a_life;
+layout(location = 6) in uvec4 a_joints;
+layout(location = 7) in vec4 a_weights;
+// A skinned mesh's draw sets u_skinned and the skin's matrices; every other draw reads the mesh as it is.
+uniform int u_skinned;
+uniform mat4 u_joints[64];
+mat4 stillroomSkin() {
+    if (u_skinned == 0) return mat4(1.0);
+    return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
+           a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+}
+#define a_position (stillroomSkin() * vec4(stillroom_position, 1.0)).xyz
+#define a_normal (mat3(stillroomSkin()) * stillroom_normal)
 #endif
 )";
 
