@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/FailureFilter.h"
+#include "app/RenderStats.h"
 #include "app/RunSummary.h"
 #include "app/Session.h"
 #include "app/SessionRun.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderService.h"
 
 int SessionRunner::run(const std::string& sessionFile) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -48,6 +50,7 @@ int SessionRunner::run(const std::string& sessionFile) {
             start.backends.renderer = Backend::Real;
             start.render.drawEveryFrame = true;
         }
+        start.render.countCalls = stats_;
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
@@ -85,6 +88,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         summary.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         out_ << summary.line() << "\n";
+        if (stats_) out_ << RenderStats::line(world.service<RenderService>()) << "\n";
         return code;
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";

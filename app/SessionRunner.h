@@ -29,6 +29,8 @@ public:
     void setQuiet(bool on) { quiet_ = on; }
     // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
     void setVerbose(bool on) { verbose_ = on; }
+    // Counts the GL calls of the frames drawn and prints them per frame after the summary line.
+    void setStats(bool on) { stats_ = on; }
     // Also writes the run's sound mix to this WAV file (48 kHz stereo), sample-exact at the session's clock.
     void setAudioOut(std::filesystem::path file) { audioOut_ = std::move(file); }
 
@@ -42,5 +44,6 @@ private:
     bool headset_ = false;
     bool quiet_ = false;
     bool verbose_ = false;
+    bool stats_ = false;
     std::filesystem::path audioOut_;
 };

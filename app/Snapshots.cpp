@@ -47,6 +47,7 @@ Snapshots Snapshots::parse(const Json& doc, const std::string& sessionFile, doub
 void Snapshots::beforeFrame(double now, RenderService& renderer) {
     // One picture per frame: snapshots that fall due in the same frame share it.
     bool asked = false;
+    renderer_ = &renderer;
     while (next_ < shots_.size() && shots_[next_].t <= now + 1e-9) {
         std::filesystem::path file = shots_[next_++].file;
         std::error_code ec;
@@ -59,6 +60,8 @@ void Snapshots::beforeFrame(double now, RenderService& renderer) {
 
 bool Snapshots::afterFrame(double now, TimelineSink& timeline) {
     bool ok = true;
+    // Snapshots sharing a frame are copies of its picture, once it is written.
+    if (pending_.size() > 1 && renderer_) renderer_->finishCaptures();
     for (size_t i = 0; i < pending_.size(); ++i) {
         std::error_code ec;
         if (i > 0) std::filesystem::copy_file(pending_[0], pending_[i], ec);
@@ -73,4 +76,16 @@ bool Snapshots::afterFrame(double now, TimelineSink& timeline) {
     }
     pending_.clear();
     return ok;
+}
+
+bool Snapshots::finish(double now, TimelineSink& timeline) {
+    if (!renderer_) return true;
+    const std::vector<std::filesystem::path> failed = renderer_->finishCaptures();
+    for (const auto& file : failed) {
+        --written_;
+        std::error_code ec;
+        timeline.event(now,
+                       "FAILED snapshot " + std::filesystem::absolute(file, ec).string() + ": not written");
+    }
+    return failed.empty();
 }

@@ -31,6 +31,9 @@ public:
     void beforeFrame(double now, RenderService& renderer);
     // After the frame: the snapshot written is an event of the timeline; false when it could not be written.
     bool afterFrame(double now, TimelineSink& timeline);
+    // At the end of the run: waits for the pictures still being written; a picture that could not be
+    // written after all is a failed event of the timeline, and the result false.
+    bool finish(double now, TimelineSink& timeline);
     // How many snapshot files were written so far.
     int written() const { return written_; }
 
@@ -38,5 +41,6 @@ private:
     std::vector<Shot> shots_;
     size_t next_ = 0;
     std::vector<std::filesystem::path> pending_;
+    RenderService* renderer_ = nullptr;
     int written_ = 0;
 };

@@ -94,6 +94,12 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         GraphicsBinding binding;
         if (gl->context().graphicsBinding(binding))
             world->addService(std::make_unique<GraphicsBinding>(binding));
+        // Both eyes in each draw where the options and the running display allow it.
+        const bool singlePass = options.render.singlePassStereo;
+        gl->setSinglePassSource([&display, singlePass] {
+            return singlePass &&
+                   (!display.enabled() || display.stereoRenderingMode() != StereoRenderingMode::MultiPass);
+        });
         world->addService<RenderService>(std::move(gl));
     } else
         world->addService<RenderService>(

@@ -26,13 +26,15 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--headset] [--snapshot-every S] [--audio-out FILE.wav]\n"
-    "                      SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--stats] [--headset] [--snapshot-every S]\n"
+    "                      [--audio-out FILE.wav] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
     "  --quiet               print only the failures and the summary line\n"
     "  --verbose             let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --stats               count the GL calls of the frames drawn and print them per frame after the\n"
+    "                        summary\n"
     "  --headset             show the run on a headset through the machine's OpenXR runtime where one\n"
     "                        answers (XR_RUNTIME_JSON names another), else through the stereo simulator;\n"
     "                        the headset moves the head and the hands, and the run ends when it closes\n"
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool quiet = false, verbose = false, headset = false;
+        bool quiet = false, verbose = false, stats = false, headset = false;
         std::string audioOut;
         std::vector<std::string> files;
         for (size_t i = 0; i < args.size(); ++i) {
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
                 quiet = true;
             } else if (args[i] == "--verbose") {
                 verbose = true;
+            } else if (args[i] == "--stats") {
+                stats = true;
             } else if (args[i] == "--headset") {
                 headset = true;
             } else if (args[i] == "--audio-out") {
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
         runner.setSnapshotEvery(every);
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
+        runner.setStats(stats);
         runner.setHeadset(headset);
         runner.setAudioOut(audioOut);
         return runner.run(files[0]);

@@ -12,9 +12,9 @@ bool MockHmdLoader::start(StereoDisplay& display, std::string& /*why*/) {
     const RenderService* render = world_ ? world_->service<RenderService>() : nullptr;
     if (render && render->screenWidth() >= 2 && render->screenHeight() >= 1)
         display.open(name(), render->screenWidth() / 2, render->screenHeight(),
-                     StereoRenderingMode::MultiPass);
+                     StereoRenderingMode::SinglePassInstanced);
     else
-        display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::MultiPass);
+        display.open(name(), kEyeWidth, kEyeHeight, StereoRenderingMode::SinglePassInstanced);
     return true;
 }
 

@@ -83,14 +83,15 @@ bool OpenXrEyes::make(OpenXrSession& session, int width, int height) {
     return true;
 }
 
-bool OpenXrEyes::submit(const FrameBuffer& left, const FrameBuffer& right) {
+bool OpenXrEyes::submit(unsigned left, int leftX, unsigned right, int rightX, int width, int height) {
     OpenXrSession* s = session(world_);
-    if (!s || !s->shouldRender()) return false;
-    const int w = left.width(), h = left.height();
+    if (!s || !s->shouldRender() || width <= 0 || height <= 0) return false;
+    const int w = width, h = height;
     if ((owner_ != s || w != width_ || h != height_) && !make(*s, w, h)) return false;
     if (!fbo_) glGenFramebuffers(1, &fbo_);
     const OpenXrApi& api = s->api();
-    const FrameBuffer* pictures[2] = {&left, &right};
+    const unsigned pictures[2] = {left, right};
+    const int from[2] = {leftX, rightX};
     std::array<XrCompositionLayerProjectionView, 2> views;
     for (int eye = 0; eye < 2; ++eye) {
         Eye& e = eyes_[eye];
@@ -103,9 +104,9 @@ bool OpenXrEyes::submit(const FrameBuffer& left, const FrameBuffer& right) {
         // The eye's picture, copied as it is into the image.
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.images[index], 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, pictures[eye]->fbo());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pictures[eye]);
         glDisable(GL_FRAMEBUFFER_SRGB);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(from[eye], 0, from[eye] + w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (XR_FAILED(api.xrReleaseSwapchainImage(e.swapchain, nullptr))) return false;

@@ -24,8 +24,9 @@ public:
     // The session of the world's active display loader when it is a running OpenXR one, else nullptr.
     static OpenXrSession* session(World& world);
 
-    // Hands this frame's eye pictures (0 left, 1 right) to the headset; false when none takes them.
-    bool submit(const FrameBuffer& left, const FrameBuffer& right);
+    // Hands this frame's eye pictures to the headset: each eye's width x height pixels from x = leftX in
+    // the framebuffer `left` and x = rightX in `right`; false when none takes them.
+    bool submit(unsigned left, int leftX, unsigned right, int rightX, int width, int height);
 
 private:
     struct Eye {

@@ -8,6 +8,7 @@
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/World.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string readText(const std::filesystem::path& file) {
 
 }  // namespace
 
-ProgramCache::ProgramCache(World& world) : world_(world) {
+ProgramCache::ProgramCache(World& world, GlState& state) : world_(world), state_(state) {
     std::string error;
     error_ = ShaderProgram::build(kErrorShader, "error material", error);
     if (!error_) throw std::runtime_error("the error material does not build: " + error);
@@ -69,6 +70,7 @@ ShaderProgram* ProgramCache::get(const std::string& name) {
     } else if (!real.empty()) {
         world_.log().error("shader '" + name + "': no file " + file + "; drawing with the error material");
     }
+    state_.invalidate();  // building uses programs of its own
     ShaderProgram* p = built.get();
     programs_[name] = std::move(built);
     return p ? p : error_.get();

@@ -12,26 +12,44 @@ namespace {
 const char* kPrelude = R"(
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
-uniform mat4 u_view;
-uniform mat4 u_proj;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
-uniform float u_time;
-uniform float u_ambient;
-uniform vec2 u_viewportSize;
 const int MAX_LIGHTS = 8;
-uniform int u_lightCount;
-uniform vec3 u_lightPos[MAX_LIGHTS];
-uniform vec3 u_lightColor[MAX_LIGHTS];
-uniform float u_lightRange[MAX_LIGHTS];
+// What does not change within a view, for one eye or both (single-pass stereo: two instances per draw,
+// even ones the left eye's, odd ones the right eye's).
+layout(std140, binding = 0) uniform StillroomFrame {
+    mat4 stillroom_view[2];
+    mat4 stillroom_proj[2];
+    mat4 stillroom_invViewProj[2];
+    vec4 stillroom_eyePos[2];
+    vec4 stillroom_lightPos[MAX_LIGHTS];  // w: range
+    vec4 stillroom_lightColor[MAX_LIGHTS];
+    vec4 stillroom_target;  // the picture's width and height, the eyes drawn at once, the time
+    vec4 stillroom_scene;   // the ambient intensity, the number of lights
+};
+// The eye drawn for: in the vertex stage by instance, in the fragment stage by the half of the picture;
+// a program with a geometry stage draws one eye at a time.
+#if defined(VERTEX)
+int stillroomEye() { return stillroom_target.z > 1.5 ? gl_InstanceID % 2 : 0; }
+#elif defined(GEOMETRY)
+int stillroomEye() { return 0; }
+#else
+int stillroomEye() { return stillroom_target.z > 1.5 && gl_FragCoord.x >= 0.5 * stillroom_target.x ? 1 : 0; }
+#endif
+#define u_view (stillroom_view[stillroomEye()])
+#define u_proj (stillroom_proj[stillroomEye()])
+#define u_invViewProj (stillroom_invViewProj[stillroomEye()])
+#define u_cameraPos (stillroom_eyePos[stillroomEye()].xyz)
+#define u_viewportSize (stillroom_target.xy)
+#define u_time (stillroom_target.w)
+#define u_ambient (stillroom_scene.x)
+#define u_lightCount (int(stillroom_scene.y))
 // Point lights and the ambient intensity on a surface.
 vec3 stillroomLighting(vec3 worldPos, vec3 normal) {
     vec3 light = vec3(u_ambient);
     for (int i = 0; i < u_lightCount; ++i) {
-        vec3 d = u_lightPos[i] - worldPos;
+        vec3 d = stillroom_lightPos[i].xyz - worldPos;
         float dist = length(d);
-        float fall = clamp(1.0 - dist / max(u_lightRange[i], 1e-4), 0.0, 1.0);
-        light += u_lightColor[i] * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
+        float fall = clamp(1.0 - dist / max(stillroom_lightPos[i].w, 1e-4), 0.0, 1.0);
+        light += stillroom_lightColor[i].rgb * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
     return light;
 }
@@ -54,7 +72,26 @@ mat4 stillroomSkin() {
 }
 #define a_position (stillroomSkin() * vec4(stillroom_position, 1.0)).xyz
 #define a_normal (mat3(stillroomSkin()) * stillroom_normal)
+// The shader's own main runs first; the eye's half of the picture is chosen after it.
+#define main stillroomMain
 #endif
+)";
+
+// After the shader's own source, in the vertex stage: single-pass stereo puts each eye's clip
+// coordinates into its half of the picture and clips them at the middle.
+const char* kVertexEpilogue = R"(
+#undef main
+void main() {
+    stillroomMain();
+    int eye = stillroomEye();
+    if (stillroom_target.z > 1.5) {
+        float side = eye == 0 ? -1.0 : 1.0;
+        gl_Position.x = gl_Position.x * 0.5 + side * 0.5 * gl_Position.w;
+        gl_ClipDistance[0] = side * gl_Position.x;
+    } else {
+        gl_ClipDistance[0] = 1.0;
+    }
+}
 )";
 
 // "0:12(5): error: ..." (Mesa) or "0(12) : error ..." become "FILE:12: error: ...", FILE the one of that
@@ -107,9 +144,9 @@ GLuint compileWith(GLenum stage, const std::string& head, const std::string& sou
                    const std::vector<std::string>& files, std::string& error) {
     const std::string& file = files[0];
     const std::string lined = head + "#line 1 0\n";
-    const char* parts[] = {lined.c_str(), source.c_str()};
+    const char* parts[] = {lined.c_str(), source.c_str(), stage == GL_VERTEX_SHADER ? kVertexEpilogue : ""};
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -264,17 +301,6 @@ void ShaderProgram::reflect() {
     auto loc = [&](const char* name) { return glGetUniformLocation(id_, name); };
     engine_.model = loc("u_model");
     engine_.normalMatrix = loc("u_normalMatrix");
-    engine_.view = loc("u_view");
-    engine_.proj = loc("u_proj");
-    engine_.cameraPos = loc("u_cameraPos");
-    engine_.time = loc("u_time");
-    engine_.ambient = loc("u_ambient");
-    engine_.lightCount = loc("u_lightCount");
-    engine_.lightPos = loc("u_lightPos");
-    engine_.lightColor = loc("u_lightColor");
-    engine_.lightRange = loc("u_lightRange");
-    engine_.viewportSize = loc("u_viewportSize");
-    engine_.invViewProj = loc("u_invViewProj");
     engine_.portalTex = loc("u_portalTex");
     engine_.fade = loc("u_fade");
     engine_.atlas = loc("u_atlas");

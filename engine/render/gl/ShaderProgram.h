@@ -27,7 +27,8 @@ struct ShaderState {
 
 // One linked GLSL program made from one file holding both stages: the file is compiled twice, with
 // VERTEX and then FRAGMENT defined, after a prelude that declares the engine's inputs and uniforms
-// (u_model, u_view, u_proj, lights, ...). Its material properties are the active uniforms whose names
+// (u_model, u_view, u_proj, lights, ...; all but the model's in one uniform block, for one eye or both
+// at once, the eye chosen per instance). Its material properties are the active uniforms whose names
 // begin with "_"; their initialisers in the file are the values a material that does not set them gets.
 class ShaderProgram {
 public:
@@ -50,10 +51,9 @@ public:
     };
 
     // Engine uniforms: locations, -1 when the program does not use one.
+    // (The view, the eyes, the time and the lights come in the uniform block "StillroomFrame".)
     struct Engine {
-        int model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1, time = -1, ambient = -1;
-        int lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1, viewportSize = -1;
-        int invViewProj = -1, portalTex = -1, fade = -1, atlas = -1;
+        int model = -1, normalMatrix = -1, portalTex = -1, fade = -1, atlas = -1;
     };
 
     ~ShaderProgram();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 SkinnedMeshDrawer::~SkinnedMeshDrawer() {
@@ -41,6 +42,8 @@ void SkinnedMeshDrawer::draw(const RenderView& v, ShaderProgram& p, const Materi
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(jointBytes));
         glBindVertexArray(0);
+        gl_.state.invalidate();  // set around the state kept
+        gl_.state.countBufferUpload();
     }
     auto [it, added] = uniforms_.try_emplace(p.id());
     if (added) {
@@ -50,15 +53,24 @@ void SkinnedMeshDrawer::draw(const RenderView& v, ShaderProgram& p, const Materi
     const Uniforms& u = it->second;
     const std::vector<Mat4>& bones = r.boneMatrices();
 
-    gl_.binder.use(p, v, r.transform().localToWorldMatrix());
+    gl_.binder.use(p, r.transform().localToWorldMatrix());
     gl_.binder.applyMaterial(p, material);
     gl_.binder.applyState(p);
     const GLsizei count = static_cast<GLsizei>(std::min<size_t>(bones.size(), kMaxJoints));
-    if (u.joints >= 0 && count > 0) glUniformMatrix4fv(u.joints, count, GL_FALSE, &bones[0][0][0]);
-    if (u.skinned >= 0) glUniform1i(u.skinned, count > 0 ? 1 : 0);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-    ++gl_.drawCalls;
+    if (u.joints >= 0 && count > 0) {
+        glUniformMatrix4fv(u.joints, count, GL_FALSE, &bones[0][0][0]);
+        gl_.state.countUniforms();
+    }
+    if (u.skinned >= 0) {
+        glUniform1i(u.skinned, count > 0 ? 1 : 0);
+        gl_.state.countUniforms();
+    }
+    gl_.state.bindVertexArray(g->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, v.eyes());
+    gl_.state.countDraw();
     // The program draws unskinned meshes too.
-    if (u.skinned >= 0) glUniform1i(u.skinned, 0);
+    if (u.skinned >= 0) {
+        glUniform1i(u.skinned, 0);
+        gl_.state.countUniforms();
+    }
 }

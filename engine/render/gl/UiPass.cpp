@@ -123,7 +123,7 @@ void UiPass::drawWorld(const RenderView& v) {
         }
     });
     if (vertices_.empty()) return;
-    flush(v.proj * v.view, GL_TRIANGLES);
+    flush(v, GL_TRIANGLES);
 }
 
 void UiPass::drawOverlay(const RenderView& v, bool reticle) {
@@ -163,23 +163,26 @@ void UiPass::drawOverlay(const RenderView& v, bool reticle) {
         disc(3.5f * scale, Color(1.0f, 1.0f, 1.0f, 0.9f));
     }
     if (vertices_.empty()) return;
+    // In each eye's own pixels, centred.
     const float w = static_cast<float>(v.width) * 0.5f, h = static_cast<float>(v.height) * 0.5f;
-    glDisable(GL_DEPTH_TEST);
-    flush(glm::ortho(-w, w, -h, h, -1.0f, 1.0f), GL_TRIANGLES);
-    glEnable(GL_DEPTH_TEST);
+    RenderView flat, flatRight;
+    flat.proj = glm::ortho(-w, w, -h, h, -1.0f, 1.0f);
+    flat.width = v.width;
+    flat.height = v.height;
+    if (v.right) {
+        flatRight = flat;
+        flat.right = &flatRight;
+    }
+    gl_.binder.setView(flat);
+    flush(flat, GL_TRIANGLES);
 }
 
-void UiPass::flush(const Mat4& viewProj, unsigned mode) {
+void UiPass::flush(const RenderView& v, unsigned mode) {
     ShaderProgram* p = gl_.programs.get("Stillroom/Text");
-    RenderView flat;
-    flat.proj = viewProj;
-    gl_.binder.use(*p, flat, Mat4(1.0f));
+    gl_.binder.use(*p, Mat4(1.0f));
     gl_.binder.applyMaterial(*p, nullptr);
     gl_.binder.applyState(*p);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_ ? fontTexture_ : gl_.textures.white());
-    gl_.stream.draw(vertices_, mode);
-    ++gl_.drawCalls;
-    gl_.binder.forget();
+    gl_.state.enable(GL_CULL_FACE, false);
+    gl_.state.bindTexture(0, fontTexture_ ? fontTexture_ : gl_.textures.white());
+    gl_.stream.draw(gl_.state, vertices_, mode, v.eyes());
 }

@@ -144,7 +144,7 @@ TEST(DisplayLoaders, OpenXrWithoutARuntimeFailsCleanlyAndTheSimulatorTakesOver) 
     EXPECT_TRUE(m.lines.contains("display loader OpenXR failed: ")) << m.lines.lines.size();
     m.loaders->startSubsystems();
     EXPECT_EQ(m.display.device(), "MockHMD");
-    EXPECT_EQ(m.display.stereoRenderingMode(), StereoRenderingMode::MultiPass);
+    EXPECT_EQ(m.display.stereoRenderingMode(), StereoRenderingMode::SinglePassInstanced);
     EXPECT_EQ(m.display.eyeTextureWidth(), MockHmdLoader::kEyeWidth);
     ::unsetenv("XR_RUNTIME_JSON");
 }
