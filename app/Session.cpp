@@ -68,7 +68,7 @@ void Session::readTracks(const Json& section, const SessionReader& r, Session& s
             std::string w = where + "[" + std::to_string(i) + "]";
             r.keys(keys[i], w, {"t", "position", "rotation", "localPosition", "localRotation"});
             Key k;
-            k.t = r.time(keys[i], w);
+            k.t = r.eventTime(keys[i], w, s);
             k.local = keys[i].contains("localPosition") || keys[i].contains("localRotation");
             if (k.local && (keys[i].contains("position") || keys[i].contains("rotation")))
                 r.fail(

@@ -26,10 +26,20 @@ int SessionRunner::run(const std::string& sessionFile) {
     try {
         Json doc = readJsonFile(sessionFile, sessionFile);
         session = Session::parse(doc, sessionFile);
-        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration);
+        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration, session.fps,
+                                     SnapshotFolder(snapshotFolder_));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
+    }
+    if (!snapshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(snapshotFolder_, ec);
+        if (ec) {
+            err_ << "stillroom: snapshot folder '" << snapshotFolder_.string() << "': " << ec.message()
+                 << "\n";
+            return 2;
+        }
     }
 
     std::unique_ptr<World> owned;

@@ -25,6 +25,8 @@ public:
     // Runs the display through OpenXR where a runtime answers (drawing every frame offscreen for it),
     // else through the stereo simulator.
     void setHeadset(bool on) { headset_ = on; }
+    // The folder snapshots are written into (the current folder by default); no snapshot leaves it.
+    void setSnapshotFolder(std::filesystem::path folder) { snapshotFolder_ = std::move(folder); }
     // Prints only the failures (of the timeline and the expectations) and the summary line.
     void setQuiet(bool on) { quiet_ = on; }
     // Lets the libraries print their own detail on the terminal (the speech decoder's configuration).
@@ -42,6 +44,7 @@ private:
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
     bool headset_ = false;
+    std::filesystem::path snapshotFolder_ = ".";
     bool quiet_ = false;
     bool verbose_ = false;
     bool stats_ = false;

@@ -48,7 +48,7 @@ std::unique_ptr<AnimatorController> AnimatorController::fromJson(const Json& doc
     const std::string avatar = r.text(r.member(doc, "avatar", "(top)"), "avatar");
     if (!avatar.ends_with(".gltf") && !avatar.ends_with(".glb"))
         r.fail("avatar", "expected a glTF file, got \"" + avatar + "\"");
-    GltfFile file(paths.existing(avatar).string(), avatar);
+    GltfFile file(paths, avatar);
     c->skeleton = Skeleton::fromGltf(file);
     for (int i = 0; i < static_cast<int>(file.model().animations.size()); ++i)
         c->clips.push_back(AnimationClip::fromGltf(file, i, c->skeleton));

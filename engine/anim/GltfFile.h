@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,28 @@
 
 #include "engine/math/MathTypes.h"
 
-// A glTF 2.0 file (.gltf or .glb) read through tinygltf, with checked readers of its accessors. Images are
-// not decoded. Every reader throws LoadError naming the file when the data is out of range or of a kind it
-// does not take. glTF is right-handed: the mirror helpers bring its positions, rotations and matrices into
-// this system's left-handed axes by mirroring x.
+class ContentPaths;
+
+// A glTF 2.0 file (.gltf or .glb, a content path) read through tinygltf, with checked readers of its
+// accessors. Images are not decoded. The file's JSON (a .glb's JSON chunk) is held to the limits of every
+// JSON document before the library reads it; buffer files are content paths relative to the model's
+// folder, read by the content-path rules; every count, offset and stride is checked against its buffer
+// view and buffer in arithmetic that cannot wrap, before anything is allocated. Every reader throws
+// LoadError naming the file when the data is out of range or of a kind it does not take. glTF is
+// right-handed: the mirror helpers bring its positions, rotations and matrices into this system's left-handed
+// axes by mirroring x.
 class GltfFile {
 public:
-    GltfFile(const std::string& realPath, const std::string& shownName);
+    // The largest model file (.gltf, .glb and the buffers a .gltf names) that is read.
+    static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} << 20;
+    // The most elements an accessor may hold (vertices, indices, key frames).
+    static constexpr std::size_t kMaxElements = std::size_t{3} << 22;
+
+    GltfFile(const ContentPaths& paths, const std::string& contentPath);
+
+    // The bytes of a model file, refused above kMaxBytes.
+    static std::vector<unsigned char> readBytes(const std::filesystem::path& realPath,
+                                                const std::string& shownName);
 
     const tinygltf::Model& model() const { return model_; }
     const std::string& name() const { return name_; }

@@ -9,6 +9,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/math/MathTypes.h"
 
+class ContentPaths;
+
 enum class PrimitiveType { Cube, Sphere, Quad, Plane, Cylinder, Capsule };
 
 // A triangle mesh the renderers draw: positions, normals and texture coordinates per vertex, three
@@ -48,5 +50,6 @@ public:
     // Every triangle of every mesh of a glTF 2.0 file (.gltf or .glb) under its node transforms, as one
     // mesh in this system's axes (glTF's x is mirrored), with the skin of its skinned meshes (in the skin's
     // bind space). Throws LoadError naming the file.
-    static std::unique_ptr<Mesh> fromGltf(const std::string& realPath, const std::string& shownName);
+    // The file is a content path; its buffers are content paths relative to its folder.
+    static std::unique_ptr<Mesh> fromGltf(const ContentPaths& paths, const std::string& contentPath);
 };

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The most vertices and triangle corners a model may make, all of its meshes and node instances together.
+constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+constexpr std::size_t kMaxIndices = std::size_t{3} << 22;
+
 // The skin's joints by name and its inverse bind matrices, in this system's axes.
 void readSkin(Mesh& out, const GltfFile& file, int skinIndex) {
     const auto& model = file.model();
@@ -64,6 +68,9 @@ void addPrimitive(Mesh& out, const GltfFile& file, const tinygltf::Primitive& pr
     }
     if ((!n.empty() && n.size() != count * 3) || (!uv.empty() && uv.size() != count * 2))
         throw LoadError(name + ": a primitive's attributes differ in length");
+    if (out.positions.size() + count > kMaxVertices)
+        throw LoadError(name + ": more than " + std::to_string(kMaxVertices) +
+                        " vertices in all (a model may hold no more)");
     const auto base = static_cast<std::uint32_t>(out.positions.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     const auto joints = static_cast<std::uint32_t>(out.skinJoints.size());
@@ -106,6 +113,9 @@ void addPrimitive(Mesh& out, const GltfFile& file, const tinygltf::Primitive& pr
             idx[i] = static_cast<std::uint32_t>(i);
     }
     if (idx.size() % 3 != 0) throw LoadError(name + ": a triangle list whose length is not a multiple of 3");
+    if (out.indices.size() + idx.size() > kMaxIndices)
+        throw LoadError(name + ": more than " + std::to_string(kMaxIndices / 3) +
+                        " triangles in all (a model may hold no more)");
     for (size_t i = 0; i < idx.size(); i += 3) {
         if (idx[i] >= count || idx[i + 1] >= count || idx[i + 2] >= count)
             throw LoadError(name + ": a triangle index is out of range");
@@ -116,8 +126,9 @@ void addPrimitive(Mesh& out, const GltfFile& file, const tinygltf::Primitive& pr
 
 }  // namespace
 
-std::unique_ptr<Mesh> Mesh::fromGltf(const std::string& realPath, const std::string& shownName) {
-    GltfFile file(realPath, shownName);
+std::unique_ptr<Mesh> Mesh::fromGltf(const ContentPaths& paths, const std::string& contentPath) {
+    const std::string& shownName = contentPath;
+    GltfFile file(paths, contentPath);
     const auto& model = file.model();
     auto mesh = std::make_unique<Mesh>();
     // One skin a mesh: the first skinned node's. Its primitives stay in the skin's bind space (glTF ignores a
@@ -130,8 +141,15 @@ std::unique_ptr<Mesh> Mesh::fromGltf(const std::string& realPath, const std::str
         }
     try {
         if (skin >= 0) readSkin(*mesh, file, skin);
+        // Nodes may share children: the instances are counted, so that a few nodes naming the same child
+        // twice at every level cannot multiply into billions of visits.
+        constexpr int kMaxNodeInstances = 1 << 16;
+        int instances = 0;
         std::function<void(int, const Mat4&, int)> visit = [&](int index, const Mat4& parent, int depth) {
             if (depth > 64) throw LoadError(shownName + ": nodes nest too deep (a cycle?)");
+            if (++instances > kMaxNodeInstances)
+                throw LoadError(shownName + ": more than " + std::to_string(kMaxNodeInstances) +
+                                " node instances (nodes shared too often)");
             if (index < 0 || index >= static_cast<int>(model.nodes.size()))
                 throw LoadError(shownName + ": a node index is out of range");
             const auto& node = model.nodes[static_cast<size_t>(index)];

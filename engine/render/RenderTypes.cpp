@@ -78,7 +78,7 @@ void registerRenderTypes(TypeRegistry& registry) {
         if (path.ends_with(".gltf") || path.ends_with(".glb")) {
             auto* paths = world.service<ContentPaths>();
             if (!paths) throw LoadError(path + ": install the assets first");
-            return Mesh::fromGltf(paths->existing(path).string(), path);
+            return Mesh::fromGltf(*paths, path);
         }
         return Mesh::primitiveNamed(path);
     });

@@ -1,8 +1,6 @@
 #include "engine/render/gl/ProgramCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/assets/ContentPaths.h"
@@ -22,11 +20,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 )";
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -60,12 +53,16 @@ ShaderProgram* ProgramCache::get(const std::string& name) {
             try {
                 const std::filesystem::path at = paths->resolve(included);
                 if (!std::filesystem::is_regular_file(at, missing)) return std::nullopt;
-                return readText(at);
+                return ShaderProgram::readSource(at, included);
             } catch (const LoadError&) {
                 return std::nullopt;
             }
         };
-        built = ShaderProgram::build(readText(real), file, error, read);
+        try {
+            built = ShaderProgram::build(ShaderProgram::readSource(real, file), file, error, read);
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
         if (!built) world_.log().error(error + "\n(drawing with the error material)");
     } else if (!real.empty()) {
         world_.log().error("shader '" + name + "': no file " + file + "; drawing with the error material");

@@ -2,10 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
+
+#include "engine/assets/LoadError.h"
 
 namespace {
 
@@ -187,63 +191,21 @@ GLuint link(std::initializer_list<GLuint> stages, const std::vector<std::string>
     return id;
 }
 
-ShaderState parseState(const std::string& source, const std::string& file, std::string& error) {
-    ShaderState st;
-    bool zwriteSet = false, queueSet = false;
-    std::istringstream in(source);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.rfind("//!", 0) != 0) continue;
-        std::istringstream words(line.substr(3));
-        std::string key, value;
-        words >> key >> value;
-        auto bad = [&] {
-            error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
-        };
-        std::string included;
-        if (ShaderSource::includeName(line.substr(3), included)) continue;  // resolved when compiling
-        if (key == "blend") {
-            if (value == "alpha")
-                st.blend = ShaderState::Blend::Alpha;
-            else if (value == "additive")
-                st.blend = ShaderState::Blend::Additive;
-            else if (value == "off")
-                st.blend = ShaderState::Blend::Off;
-            else
-                bad();
-        } else if (key == "zwrite" && (value == "on" || value == "off")) {
-            st.zwrite = value == "on";
-            zwriteSet = true;
-        } else if (key == "ztest" && (value == "on" || value == "off")) {
-            st.ztest = value == "on";
-        } else if (key == "cull") {
-            if (value == "back")
-                st.cull = ShaderState::Cull::Back;
-            else if (value == "front")
-                st.cull = ShaderState::Cull::Front;
-            else if (value == "off")
-                st.cull = ShaderState::Cull::Off;
-            else
-                bad();
-        } else if (key == "geometry" && (value == "on" || value == "off")) {
-            st.geometry = value == "on";
-        } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
-            st.transparent = value == "transparent";
-            queueSet = true;
-        } else {
-            bad();
-        }
-    }
-    if (st.blend != ShaderState::Blend::Off) {
-        if (!zwriteSet) st.zwrite = false;
-        if (!queueSet) st.transparent = true;
-    }
-    return st;
-}
-
 }  // namespace
+
+std::string ShaderProgram::readSource(const std::filesystem::path& realPath, const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(realPath, ec);
+    if (ec) throw LoadError(file + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxSourceBytes)
+        throw LoadError(file + ": " + std::to_string(size) + " bytes, more than a shader file may hold (" +
+                        std::to_string(kMaxSourceBytes) + ")");
+    std::ifstream in(realPath, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        throw LoadError(file + ": holds a NUL byte (at byte " + std::to_string(nul) + ")");
+    return text;
+}
 
 ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
@@ -252,7 +214,7 @@ ShaderProgram::~ShaderProgram() {
 std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, const std::string& file,
                                                     std::string& error, const ShaderSource::Reader& read) {
     error.clear();
-    ShaderState state = parseState(source, file, error);
+    ShaderState state = ShaderState::parse(source, file, error);
     if (!error.empty()) {
         error.pop_back();
         return nullptr;

@@ -1,29 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/MathTypes.h"
 #include "engine/render/gl/ShaderSource.h"
-
-// How a shader's surfaces are put into the picture, from the "//! " lines of its file:
-//   //! blend alpha | additive | off     (default off)
-//   //! zwrite on | off                  (default on; off when blending)
-//   //! ztest on | off                   (default on)
-//   //! cull back | front | off          (default back)
-//   //! queue opaque | transparent       (default: transparent when blending)
-//   //! geometry on | off                (default off; on: a geometry stage too, GEOMETRY defined)
-struct ShaderState {
-    enum class Blend { Off, Alpha, Additive };
-    enum class Cull { Back, Front, Off };
-    Blend blend = Blend::Off;
-    bool zwrite = true;
-    bool ztest = true;
-    Cull cull = Cull::Back;
-    bool transparent = false;
-    bool geometry = false;
-};
+#include "engine/render/gl/ShaderState.h"
 
 // One linked GLSL program made from one file holding both stages: the file is compiled twice, with
 // VERTEX and then FRAGMENT defined, after a prelude that declares the engine's inputs and uniforms
@@ -58,6 +42,12 @@ public:
 
     ~ShaderProgram();
 
+    // The largest shader file read.
+    static constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{1} << 20;
+
+    // The text of a shader file (real path; file names it in errors). Throws LoadError for a file larger
+    // than kMaxSourceBytes or one holding a NUL byte (the compiler would stop reading there).
+    static std::string readSource(const std::filesystem::path& realPath, const std::string& file);
     // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines (the
     // line of an included file, when the fault is there). Includes are read through read; without it a
     // shader cannot include.
