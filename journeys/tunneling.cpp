@@ -63,6 +63,14 @@ void tunneling::start() {
     run(MainThread());
 }
 
+Ref<Transform> tunneling::lightBody() const {
+    return Light ? Ref<Transform>(&Light->transform()) : Ref<Transform>();
+}
+
+Ref<Transform> tunneling::tube() const {
+    return Tunnely ? Ref<Transform>(&Tunnely->transform()) : Ref<Transform>();
+}
+
 void tunneling::whiteSphere(float alpha) {
     if (LightSphere) LightSphere->material()->setColor(kBaseColor, Color(1.0f, 1.0f, 1.0f, alpha));
 }
@@ -117,13 +125,13 @@ Sequence tunneling::MainThread() {
     co_await nextFrame();
 
     // The tunnel opens: the tunnel, the light and the lens grow.
-    Ref<Transform> lightBody = &Light->transform();
-    scale(lightBody, 0.0f);
+    scale(lightBody(), 0.0f);
     Light->setEnabled(true);
     Light->gameObject().setActive(true);
-    Ref<Transform> tube = &Tunnely->transform();
-    co_await run(ramp(1.0f, [tube](float t) { scale(tube, std::clamp(0.9f * t + 0.1f, 0.0f, 1.0f)); }));
-    co_await run(ramp(1.0f, [lightBody](float t) { scale(lightBody, 25.0f * t); }));
+    // The ramps' steps capture nothing but this: a capture that owns something (a Ref) in the awaited
+    // expression would be released twice by g++ 12's coroutines.
+    co_await run(ramp(1.0f, [this](float t) { scale(tube(), std::clamp(0.9f * t + 0.1f, 0.0f, 1.0f)); }));
+    co_await run(ramp(1.0f, [this](float t) { scale(lightBody(), 25.0f * t); }));
     co_await run(ramp(timeWarpLoading, [this](float t) { scale(BlackLens, 15.0f * t + 1.0f); }));
 
     // Flight down the tunnel, until the watcher finds the meadow.
