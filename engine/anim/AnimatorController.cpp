@@ -25,7 +25,7 @@ struct Reader {
     void keys(const Json& obj, std::initializer_list<const char*> known, const std::string& where) const {
         if (!obj.is_object()) fail(where, "expected an object, got " + describeJson(obj));
         for (const auto& [k, v] : obj.items())
-            if (std::none_of(known.begin(), known.end(), [&](const char* n) { return k == n; }))
+            if (std::none_of(known.begin(), known.end(), [&key = k](const char* n) { return key == n; }))
                 fail(where + "." + k, "unknown key");
     }
 };
@@ -147,7 +147,7 @@ std::unique_ptr<AnimatorController> AnimatorController::fromJson(const Json& doc
         for (const auto& [name, joints] : ik.items()) {
             const std::string where = "ik." + name;
             auto g = std::find_if(std::begin(goals), std::end(goals),
-                                  [&](const auto& p) { return name == p.first; });
+                                  [&limb = name](const auto& p) { return limb == p.first; });
             if (g == std::end(goals)) r.fail(where, "expected LeftFoot, RightFoot, LeftHand or RightHand");
             if (!joints.is_array() || joints.size() != 3) r.fail(where, "expected three joint names");
             int j[3];
