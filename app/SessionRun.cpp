@@ -54,7 +54,7 @@ SessionRun::~SessionRun() {
 }
 
 bool SessionRun::done() const {
-    return world_.time().timeAsDouble() + 1e-9 >= session_.duration;
+    return world_.time().timeAsDouble() + 1e-9 >= session_.duration || world_.quitRequested();
 }
 
 void SessionRun::frame() {

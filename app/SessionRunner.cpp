@@ -54,13 +54,20 @@ int SessionRunner::run(const std::string& sessionFile) {
             start.backends.renderer = Backend::Real;
             start.render.drawEveryFrame = false;
         }
+        // A headset needs a picture every frame, drawn with the OpenGL context its session runs on.
+        if (headset_) {
+            start.backends.display = Backend::Real;
+            start.backends.renderer = Backend::Real;
+            start.render.drawEveryFrame = true;
+        }
         start.render.countCalls = stats_;
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     } catch (const std::runtime_error& e) {
-        err_ << "stillroom: " << sessionFile << ": snapshots need OpenGL: " << e.what() << "\n";
+        err_ << "stillroom: " << sessionFile << ": " << (headset_ ? "the headset" : "snapshots")
+             << " need OpenGL: " << e.what() << "\n";
         return 2;
     }
     World& world = *owned;

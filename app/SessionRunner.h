@@ -22,6 +22,9 @@ public:
     void setExtraTypes(std::function<void(TypeRegistry&)> types) { extraTypes_ = std::move(types); }
     // Also writes a PNG snapshot every this many seconds of the run (0: only the session's own).
     void setSnapshotEvery(double seconds) { snapshotEvery_ = seconds; }
+    // Runs the display through OpenXR where a runtime answers (drawing every frame offscreen for it),
+    // else through the stereo simulator.
+    void setHeadset(bool on) { headset_ = on; }
     // The folder snapshots are written into (the current folder by default); no snapshot leaves it.
     void setSnapshotFolder(std::filesystem::path folder) { snapshotFolder_ = std::move(folder); }
     // Prints only the failures (of the timeline and the expectations) and the summary line.
@@ -40,6 +43,7 @@ private:
     bool progress_ = true;
     std::function<void(TypeRegistry&)> extraTypes_;
     double snapshotEvery_ = 0.0;
+    bool headset_ = false;
     std::filesystem::path snapshotFolder_ = ".";
     bool quiet_ = false;
     bool verbose_ = false;

@@ -24,10 +24,12 @@
 #include "engine/platform/ResourceBundles.h"
 #include "engine/render/Animators.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/GraphicsBinding.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/StereoEyes.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "engine/xr/DisplayLoaders.h"
@@ -88,6 +90,10 @@ std::unique_ptr<World> startWorld(StartOptions options) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.
         gl->setEyeTextureScaleSource([&display] { return display.eyeTextureResolutionScale(); });
+        // A headset's session draws with the renderer's context.
+        GraphicsBinding binding;
+        if (gl->context().graphicsBinding(binding))
+            world->addService(std::make_unique<GraphicsBinding>(binding));
         // Both eyes in each draw where the options and the running display allow it.
         const bool singlePass = options.render.singlePassStereo;
         gl->setSinglePassSource([&display, singlePass] {
@@ -119,7 +125,8 @@ void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend
     auto& manager = world.addService(std::make_unique<DisplayLoaders>(display, world.log()));
     for (size_t i = 0; i < project.displayLoaders.size(); ++i) {
         const std::string& name = project.displayLoaders[i];
-        std::unique_ptr<DisplayLoader> loader = makeDisplayLoader(name);
+        std::unique_ptr<DisplayLoader> loader =
+            makeDisplayLoader(name, backend == Backend::Real ? &world : nullptr);
         if (!loader)
             throw LoadError("project.json: display.loaders[" + std::to_string(i) +
                             "]: unknown display loader '" + name + "' (known: " + knownDisplayLoaders() +
@@ -128,5 +135,5 @@ void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend
     }
     // Headless runs never reach for a device: the stereo simulator stands in for the project's loaders.
     if (backend == Backend::Headless && !project.displayLoaders.empty())
-        manager.add(std::make_unique<MockHmdLoader>());
+        manager.add(std::make_unique<MockHmdLoader>(&world));
 }

@@ -26,7 +26,8 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--stats] [--snapshot-every S] [--snapshots DIR]\n"
+    "usage: stillroom run [--quiet] [--verbose] [--stats] [--headset] [--snapshot-every S] [--snapshots "
+    "DIR]\n"
     "       [--audio-out FILE.wav] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
@@ -35,6 +36,9 @@ const char* kRunHelp =
     "  --verbose             let the speech decoder print its configuration and progress notes on stderr\n"
     "  --stats               count the GL calls of the frames drawn and print them per frame after the\n"
     "                        summary\n"
+    "  --headset             show the run on a headset through the machine's OpenXR runtime where one\n"
+    "                        answers (XR_RUNTIME_JSON names another), else through the stereo simulator;\n"
+    "                        the headset moves the head and the hands, and the run ends when it closes\n"
     "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
     "  --snapshots DIR       write the snapshots into DIR (the current folder by default)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool quiet = false, verbose = false, stats = false;
+        bool quiet = false, verbose = false, stats = false, headset = false;
         std::string audioOut;
         std::vector<std::string> files;
         std::filesystem::path shots = ".";
@@ -150,6 +154,8 @@ int main(int argc, char** argv) {
                 verbose = true;
             } else if (args[i] == "--stats") {
                 stats = true;
+            } else if (args[i] == "--headset") {
+                headset = true;
             } else if (args[i] == "--audio-out") {
                 if (i + 1 >= args.size())
                     return std::cerr << "stillroom run: --audio-out takes a file name\n", 2;
@@ -183,6 +189,7 @@ int main(int argc, char** argv) {
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
         runner.setStats(stats);
+        runner.setHeadset(headset);
         runner.setAudioOut(audioOut);
         return runner.run(files[0]);
     }

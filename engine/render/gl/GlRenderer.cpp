@@ -34,7 +34,7 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     gl_ = std::make_unique<GlResources>(world_);
     gl_->state.setCounting(options_.countCalls);
     glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
-    output_ = std::make_unique<StereoCompositor>(options_.eyeWidth, options_.eyeHeight);
+    output_ = std::make_unique<StereoCompositor>(world_, options_.eyeWidth, options_.eyeHeight);
     skybox_ = std::make_unique<SkyboxPass>(*gl_);
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
@@ -177,8 +177,8 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
             }
         } else if (screen && camera.stereo) {
             if (eyeScaleSource_) setEyeTextureScale(eyeScaleSource_());
-            const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
-            const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
+            int w = 0, h = 0;
+            output_->eyeSize(eyeScale_, w, h);
             // The eyes as the camera holds them for the frame; a world without the eyes service gets the
             // simulated head's here.
             if (!world_.service<StereoEyes>()) {

@@ -3,12 +3,33 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "engine/core/World.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/OpenXrEyes.h"
+#include "engine/xr/StereoDisplay.h"
 
-StereoCompositor::StereoCompositor(int eyeWidth, int eyeHeight) : eyeWidth_(eyeWidth), eyeHeight_(eyeHeight) {
+StereoCompositor::StereoCompositor(World& world, int eyeWidth, int eyeHeight)
+    : world_(world),
+      eyeWidth_(eyeWidth),
+      eyeHeight_(eyeHeight),
+      headset_(std::make_unique<OpenXrEyes>(world)) {
     frame_.resize(eyeWidth * 2, eyeHeight);
+}
+
+StereoCompositor::~StereoCompositor() = default;
+
+void StereoCompositor::eyeSize(float scale, int& width, int& height) const {
+    const StereoDisplay* display = world_.service<StereoDisplay>();
+    if (display && display->enabled() && display->eyeTextureWidth() > 0 && display->eyeTextureHeight() > 0) {
+        width = display->eyeTextureWidth();
+        height = display->eyeTextureHeight();
+        return;
+    }
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(eyeWidth_) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(eyeHeight_) * scale)));
 }
 
 FrameBuffer& StereoCompositor::eye(int eye, int width, int height, bool& remade) {
@@ -34,6 +55,16 @@ void StereoCompositor::clearOutput() {
 }
 
 void StereoCompositor::compose(bool stereo) {
+    if (stereo) {
+        // The headset takes the eyes as they were drawn: each in its own picture or both side by side.
+        if (drawn_ == Drawn::Eyes)
+            headset_->submit(eyes_[0].fbo(), 0, eyes_[1].fbo(), 0, eyes_[0].width(), eyes_[0].height());
+        else if (drawn_ == Drawn::BothEyes)
+            headset_->submit(both_.fbo(), 0, both_.fbo(), both_.width() / 2, both_.width() / 2,
+                             both_.height());
+        else
+            headset_->submit(frame_.fbo(), 0, frame_.fbo(), eyeWidth_, eyeWidth_, eyeHeight_);
+    }
     if (!stereo || drawn_ == Drawn::Output) return;  // drawn straight into the output picture
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo());
     const int w = eyeWidth_, h = eyeHeight_;

@@ -1,21 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/gl/FrameBuffer.h"
 
 class GlContext;
+class OpenXrEyes;
+class World;
 
 // The output picture and the eye pictures. Multi-pass stereo draws each eye into a picture of its own
 // (at the eye-texture scale); single-pass stereo draws both eyes side by side into one picture twice as
 // wide, the output itself when the eyes are at the output's size. compose() puts the eyes side by side
 // into the output picture, left eye first; a mono camera draws straight into the output. present() shows
 // the output in the window, when there is one. A new way of handing the eyes on (another layout, a
-// display's swapchain) starts here.
+// display's swapchain) starts here. While the stereo display runs, the eyes are drawn at its eye-texture
+// size (a headset's recommended size, the stereo simulator's own, times the scale), and while a headset's
+// session runs, compose() also hands them to the headset (OpenXrEyes).
 class StereoCompositor {
 public:
-    StereoCompositor(int eyeWidth, int eyeHeight);
+    StereoCompositor(World& world, int eyeWidth, int eyeHeight);
+    ~StereoCompositor();
+    StereoCompositor(const StereoCompositor&) = delete;
+    StereoCompositor& operator=(const StereoCompositor&) = delete;
+
+    // The size to draw each eye at: the stereo display's eye texture while it runs, else the output's
+    // half times this scale.
+    void eyeSize(float scale, int& width, int& height) const;
 
     FrameBuffer& output() { return frame_; }
     const FrameBuffer& output() const { return frame_; }
@@ -37,9 +49,11 @@ public:
 private:
     enum class Drawn { Output, Eyes, BothEyes };
 
+    World& world_;
     int eyeWidth_, eyeHeight_;
     FrameBuffer frame_;
     FrameBuffer eyes_[2];
     FrameBuffer both_;
     Drawn drawn_ = Drawn::Output;
+    std::unique_ptr<OpenXrEyes> headset_;
 };

@@ -139,16 +139,24 @@ void UiPass::drawOverlay(const RenderView& v, bool reticle) {
                 glm::translate(Mat4(1.0f), Vec3(at.x, at.y, 0)) * glm::scale(Mat4(1.0f), Vec3(px, px, 1.0f)));
         });
     if (reticle) {
-        // A plain dot with a dark rim at the centre of the eye.
+        // A plain dot with a dark rim where the eye looks straight ahead: the centre of a symmetric view,
+        // off the centre of a headset's eye, whose field of view is wider on one side.
         const float scale = static_cast<float>(v.height) / 720.0f;
+        const Vec4 ahead = v.proj * Vec4(0.0f, 0.0f, -1.0f, 1.0f);
+        const Vec3 centre = ahead.w > 0.0f
+                                ? Vec3(ahead.x / ahead.w * static_cast<float>(v.width) * 0.5f,
+                                       ahead.y / ahead.w * static_cast<float>(v.height) * 0.5f, 0.0f)
+                                : Vec3(0.0f);
         auto disc = [&](float radius, Color color) {
             const int n = 20;
             for (int i = 0; i < n; ++i) {
                 const float a0 = 6.2831853f * static_cast<float>(i) / n,
                             a1 = 6.2831853f * static_cast<float>(i + 1) / n;
-                vertices_.push_back({Vec3(0.0f), Vec2(-1.0f), color});
-                vertices_.push_back({Vec3(std::cos(a0), std::sin(a0), 0) * radius, Vec2(-1.0f), color});
-                vertices_.push_back({Vec3(std::cos(a1), std::sin(a1), 0) * radius, Vec2(-1.0f), color});
+                vertices_.push_back({centre, Vec2(-1.0f), color});
+                vertices_.push_back(
+                    {centre + Vec3(std::cos(a0), std::sin(a0), 0) * radius, Vec2(-1.0f), color});
+                vertices_.push_back(
+                    {centre + Vec3(std::cos(a1), std::sin(a1), 0) * radius, Vec2(-1.0f), color});
             }
         };
         disc(5.0f * scale, Color(0.0f, 0.0f, 0.0f, 0.6f));
