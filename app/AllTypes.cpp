@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -14,6 +15,7 @@
 void registerAllTypes(TypeRegistry& registry) {
     registerRenderTypes(registry);
     registerAudioTypes(registry);
+    registerInputTypes(registry);
     registerPhysicsTypes(registry);
     registerUiTypes(registry);
     registerPracticeTypes(registry);

@@ -12,6 +12,7 @@
 #include "engine/math/Euler.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
+#include "engine/xr/StereoDisplay.h"
 
 namespace {
 constexpr float kMouseDegrees = 0.15f;  // head turn per pixel of mouse motion
@@ -147,7 +148,9 @@ void DesktopSimulator::frame(float dt) {
     Scene* scene = world_.scenes().activeScene();
     if (!scene) return;
     if (scene != scene_) findRig(*scene);
-    if (!head_) return;
+    // A headset moves the head and hands itself.
+    const StereoDisplay* display = world_.service<StereoDisplay>();
+    if (!head_ || (display && display->tracksHead())) return;
 
     // The head turns and tilts in its parent's frame, wherever its parent carries it (a flying body, a
     // moving flyer). A walker's body turns the head itself, by the polled mouse axes.

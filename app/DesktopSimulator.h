@@ -15,7 +15,8 @@ class World;
 // and aim each hand (the objects named "LeftHand" and "RightHand"), a key points the gaze, Escape or
 // closing the window quits, F12 asks for a snapshot. The hands stay in front of the head's heading at their
 // height. The mouse, the arrow keys, Space and the mouse buttons also feed the polled input; a head under a
-// walker's character controller is left to the walker, which turns it by the polled mouse.
+// walker's character controller is left to the walker, which turns it by the polled mouse. While a headset tracks the head and hands, only
+// the gaze, snapshot and quit keys count.
 class DesktopSimulator {
 public:
     static const char* keys();  // the key list shown by --help

@@ -17,6 +17,12 @@ bool equalJson(const Json& want, const Json& seen, double tolerance) {
             if (!equalJson(want[i], seen[i], tolerance)) return false;
         return true;
     }
+    if (want.is_object() && seen.is_object()) {
+        if (want.size() != seen.size()) return false;
+        for (const auto& [k, v] : want.items())
+            if (!seen.contains(k) || !equalJson(v, seen[k], tolerance)) return false;
+        return true;
+    }
     return want == seen;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/InputActions.h"
 
 void InputScript::check(World& world) const {
     if (session_.input.empty()) return;
@@ -25,6 +27,10 @@ void InputScript::apply(World& world, double now, TimelineSink& timeline) {
     Input* input = world.service<Input>();
     while (next_ < session_.input.size() && session_.input[next_].t <= now + 1e-9) {
         const Json& entry = session_.input[next_++].value;
+        if (entry.contains("action")) {
+            driveAction(world, entry, now, timeline);
+            continue;
+        }
         if (!input) continue;
         if (entry.contains("axis")) {
             const std::string name = entry["axis"].get<std::string>();
@@ -44,4 +50,17 @@ void InputScript::apply(World& world, double now, TimelineSink& timeline) {
             timeline.event(now, "input mouse " + std::to_string(button) + (down ? " down" : " up"));
         }
     }
+}
+
+void InputScript::driveAction(World& world, const Json& entry, double now, TimelineSink& timeline) {
+    const std::string name = entry["action"].get<std::string>();
+    const float value = entry["value"].get<float>();
+    InputActions* actions = world.service<InputActions>();
+    InputAction* action = actions ? actions->find(name) : nullptr;
+    if (!action) {
+        timeline.event(now, "input action " + name + ": no enabled input action of that name in the scene");
+        return;
+    }
+    action->drive(value);
+    timeline.event(now, "input action " + name + " " + formatFloat(value));
 }

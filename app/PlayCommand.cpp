@@ -116,7 +116,7 @@ int playScene(const std::filesystem::path& content, const std::string& sceneArg,
     out << "stillroom: playing " << world.scenes().activeScene()->name() << " ("
         << renderer->context().description() << "); Escape quits\n";
     GazeReticle* reticle = world.service<GazeReticle>();
-    while (!desk.quitRequested()) {
+    while (!desk.quitRequested() && !world.quitRequested()) {
         renderer->setReticleShown(desk.gazePointing());
         if (reticle) reticle->setPointing(desk.gazePointing());
         // F12: this frame's picture of both eyes, as a session's snapshots are written.

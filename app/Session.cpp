@@ -68,7 +68,7 @@ void Session::readTracks(const Json& section, const SessionReader& r, Session& s
             std::string w = where + "[" + std::to_string(i) + "]";
             r.keys(keys[i], w, {"t", "position", "rotation", "localPosition", "localRotation"});
             Key k;
-            k.t = r.time(keys[i], w);
+            k.t = r.eventTime(keys[i], w, s);
             k.local = keys[i].contains("localPosition") || keys[i].contains("localRotation");
             if (k.local && (keys[i].contains("position") || keys[i].contains("rotation")))
                 r.fail(
@@ -180,20 +180,22 @@ void Session::readMicrophone(const Json& section, const SessionReader& r, Sessio
     sortByTime(s.microphone);
 }
 
-// Polled input: an axis's value, or a button (by name, or a mouse button by number) held down or let go.
+// Polled input: an axis's value, or a button (by name, or a mouse button by number) held down or let go;
+// or an input action of the scene driven by name to a value.
 void Session::readInput(const Json& section, const SessionReader& r, Session& s) {
     r.expectList(section, "input");
     for (size_t i = 0; i < section.size(); ++i) {
         const Json& j = section[i];
         std::string w = SessionReader::entry("input", i);
-        r.keys(j, w, {"t", "axis", "value", "button", "mouseButton", "down"});
-        const int kinds =
-            int(j.contains("axis")) + int(j.contains("button")) + int(j.contains("mouseButton"));
-        if (kinds != 1) r.fail(w, "expected one of axis, button or mouseButton");
-        if (j.contains("axis")) {
-            r.text(j["axis"], w + ".axis");
-            if (!j.contains("value")) r.fail(w, "an axis entry gives its value");
-            if (j.contains("down")) r.fail(w + ".down", "an axis takes a value, not down");
+        r.keys(j, w, {"t", "axis", "action", "value", "button", "mouseButton", "down"});
+        const int kinds = int(j.contains("axis")) + int(j.contains("action")) + int(j.contains("button")) +
+                          int(j.contains("mouseButton"));
+        if (kinds != 1) r.fail(w, "expected one of axis, action, button or mouseButton");
+        if (j.contains("axis") || j.contains("action")) {
+            const char* kind = j.contains("axis") ? "axis" : "action";
+            r.text(j[kind], w + "." + kind);
+            if (!j.contains("value")) r.fail(w, std::string("an ") + kind + " entry gives its value");
+            if (j.contains("down")) r.fail(w + ".down", std::string("an ") + kind + " takes a value, not down");
             const double v = r.number(j["value"], w + ".value");
             if (v < -1e6 || v > 1e6) r.fail(w + ".value", "expected a value from -1000000 to 1000000");
         } else {

@@ -54,7 +54,7 @@ SessionRun::~SessionRun() {
 }
 
 bool SessionRun::done() const {
-    return world_.time().timeAsDouble() + 1e-9 >= session_.duration;
+    return world_.time().timeAsDouble() + 1e-9 >= session_.duration || world_.quitRequested();
 }
 
 void SessionRun::frame() {
@@ -114,6 +114,10 @@ int SessionRun::finish() {
     const double now = world_.time().timeAsDouble();
     for (Expectation& e : expects_)
         if (!e.checked()) check(e, now);
+    if (!snapshots_.finish(now, timeline_)) {
+        failed_ = true;
+        ++failedSnapshots_;
+    }
     timeline_.flush();
     for (const std::string& result : results_)
         out_ << result << "\n";

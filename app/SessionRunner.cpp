@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/FailureFilter.h"
+#include "app/RenderStats.h"
 #include "app/RunSummary.h"
 #include "app/Session.h"
 #include "app/SessionRun.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderService.h"
 
 int SessionRunner::run(const std::string& sessionFile) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -24,10 +26,20 @@ int SessionRunner::run(const std::string& sessionFile) {
     try {
         Json doc = readJsonFile(sessionFile, sessionFile);
         session = Session::parse(doc, sessionFile);
-        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration);
+        snapshots = Snapshots::parse(doc, sessionFile, snapshotEvery_, session.duration, session.fps,
+                                     SnapshotFolder(snapshotFolder_));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
+    }
+    if (!snapshots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(snapshotFolder_, ec);
+        if (ec) {
+            err_ << "stillroom: snapshot folder '" << snapshotFolder_.string() << "': " << ec.message()
+                 << "\n";
+            return 2;
+        }
     }
 
     std::unique_ptr<World> owned;
@@ -42,12 +54,20 @@ int SessionRunner::run(const std::string& sessionFile) {
             start.backends.renderer = Backend::Real;
             start.render.drawEveryFrame = false;
         }
+        // A headset needs a picture every frame, drawn with the OpenGL context its session runs on.
+        if (headset_) {
+            start.backends.display = Backend::Real;
+            start.backends.renderer = Backend::Real;
+            start.render.drawEveryFrame = true;
+        }
+        start.render.countCalls = stats_;
         owned = startWorld(std::move(start));
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";
         return 2;
     } catch (const std::runtime_error& e) {
-        err_ << "stillroom: " << sessionFile << ": snapshots need OpenGL: " << e.what() << "\n";
+        err_ << "stillroom: " << sessionFile << ": " << (headset_ ? "the headset" : "snapshots")
+             << " need OpenGL: " << e.what() << "\n";
         return 2;
     }
     World& world = *owned;
@@ -78,6 +98,7 @@ int SessionRunner::run(const std::string& sessionFile) {
         summary.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         out_ << summary.line() << "\n";
+        if (stats_) out_ << RenderStats::line(world.service<RenderService>()) << "\n";
         return code;
     } catch (const LoadError& e) {
         err_ << "stillroom: " << e.what() << "\n";

@@ -13,6 +13,7 @@
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConfiguredPermissions.h"
@@ -21,12 +22,15 @@
 #include "engine/platform/JniJavaBridge.h"
 #include "engine/platform/NativeLibraries.h"
 #include "engine/platform/ResourceBundles.h"
+#include "engine/render/Animators.h"
 #include "engine/render/Cameras.h"
+#include "engine/render/GraphicsBinding.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/StereoEyes.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "engine/xr/DisplayLoaders.h"
@@ -78,14 +82,26 @@ std::unique_ptr<World> startWorld(StartOptions options) {
     world->addService(std::make_unique<ShaderGlobals>());
     world->addService(std::make_unique<RenderScene>());
     world->addService(std::make_unique<ParticleSimulation>(*world));
+    world->addService(std::make_unique<Animators>(*world));
     world->addService(std::make_unique<UiElements>());
     world->addService(std::make_unique<GazeReticle>(*world));
     // Polled input: fed by the desktop's mouse and keys or by a session's input entries.
     world->addService(std::make_unique<Input>(*world));
+    world->addService(std::make_unique<InputActions>());
     if (options.backends.renderer == Backend::Real) {
         auto gl = std::make_unique<GlRenderer>(*world, options.render);
         // The eyes are drawn at the display's eye-texture resolution scale.
         gl->setEyeTextureScaleSource([&display] { return display.eyeTextureResolutionScale(); });
+        // A headset's session draws with the renderer's context.
+        GraphicsBinding binding;
+        if (gl->context().graphicsBinding(binding))
+            world->addService(std::make_unique<GraphicsBinding>(binding));
+        // Both eyes in each draw where the options and the running display allow it.
+        const bool singlePass = options.render.singlePassStereo;
+        gl->setSinglePassSource([&display, singlePass] {
+            return singlePass &&
+                   (!display.enabled() || display.stereoRenderingMode() != StereoRenderingMode::MultiPass);
+        });
         world->addService<RenderService>(std::move(gl));
     } else
         world->addService<RenderService>(
@@ -111,7 +127,8 @@ void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend
     auto& manager = world.addService(std::make_unique<DisplayLoaders>(display, world.log()));
     for (size_t i = 0; i < project.displayLoaders.size(); ++i) {
         const std::string& name = project.displayLoaders[i];
-        std::unique_ptr<DisplayLoader> loader = makeDisplayLoader(name);
+        std::unique_ptr<DisplayLoader> loader =
+            makeDisplayLoader(name, backend == Backend::Real ? &world : nullptr);
         if (!loader)
             throw LoadError("project.json: display.loaders[" + std::to_string(i) +
                             "]: unknown display loader '" + name + "' (known: " + knownDisplayLoaders() +
@@ -120,5 +137,5 @@ void installDisplayLoaders(World& world, StereoDisplay& display, Backend backend
     }
     // Headless runs never reach for a device: the stereo simulator stands in for the project's loaders.
     if (backend == Backend::Headless && !project.displayLoaders.empty())
-        manager.add(std::make_unique<MockHmdLoader>());
+        manager.add(std::make_unique<MockHmdLoader>(&world));
 }

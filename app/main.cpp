@@ -26,17 +26,26 @@ const char* kUsage =
     "Each command takes --help.\n";
 
 const char* kRunHelp =
-    "usage: stillroom run [--quiet] [--verbose] [--snapshot-every S] [--audio-out FILE.wav] SESSION\n"
+    "usage: stillroom run [--quiet] [--verbose] [--stats] [--headset] [--snapshot-every S] [--snapshots "
+    "DIR]\n"
+    "       [--audio-out FILE.wav] SESSION\n"
     "Runs the session file (any path) at its fixed frame rate, without a window. Prints one line per event,\n"
     "[   12.347] <what>, then one line per expectation, ok or FAILED with the value seen, and last the\n"
     "summary: expectations passed and failed, simulated and wall time, frames, snapshots written.\n"
     "  --quiet               print only the failures and the summary line\n"
     "  --verbose             let the speech decoder print its configuration and progress notes on stderr\n"
+    "  --stats               count the GL calls of the frames drawn and print them per frame after the\n"
+    "                        summary\n"
+    "  --headset             show the run on a headset through the machine's OpenXR runtime where one\n"
+    "                        answers (XR_RUNTIME_JSON names another), else through the stereo simulator;\n"
+    "                        the headset moves the head and the hands, and the run ends when it closes\n"
     "  --audio-out FILE.wav  write the sound the session plays to FILE.wav (48 kHz stereo, sample-exact)\n"
+    "  --snapshots DIR       write the snapshots into DIR (the current folder by default)\n"
     "The session's \"snapshots\" ([{\"t\": 130, \"file\": \"x.png\"}]) and, with --snapshot-every S, a "
     "picture\n"
-    "every S seconds (SESSION-Ts.png) are drawn offscreen and written as PNGs of both eyes into the current\n"
-    "folder.\n"
+    "every S seconds (SESSION-Ts.png, S at least one frame) are drawn offscreen and written as PNGs of both\n"
+    "eyes into the current folder, or into DIR with --snapshots DIR; a snapshot file outside that folder is\n"
+    "refused. At most 10000 snapshots a run.\n"
     "Exit code 0 when every expectation holds, 1 when one fails, 2 for a bad session or scene file (or a\n"
     "sound file that cannot be written).\n";
 
@@ -134,18 +143,27 @@ int main(int argc, char** argv) {
     if (command == "run") {
         if (wantsHelp(args)) return std::cout << kRunHelp, 0;
         double every = 0.0;
-        bool quiet = false, verbose = false;
+        bool quiet = false, verbose = false, stats = false, headset = false;
         std::string audioOut;
         std::vector<std::string> files;
+        std::filesystem::path shots = ".";
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--quiet") {
                 quiet = true;
             } else if (args[i] == "--verbose") {
                 verbose = true;
+            } else if (args[i] == "--stats") {
+                stats = true;
+            } else if (args[i] == "--headset") {
+                headset = true;
             } else if (args[i] == "--audio-out") {
                 if (i + 1 >= args.size())
                     return std::cerr << "stillroom run: --audio-out takes a file name\n", 2;
                 audioOut = args[++i];
+            } else if (args[i] == "--snapshots") {
+                if (i + 1 >= args.size())
+                    return std::cerr << "stillroom run: --snapshots takes a folder\n", 2;
+                shots = args[++i];
             } else if (args[i] == "--snapshot-every") {
                 const std::string value = i + 1 < args.size() ? args[++i] : std::string();
                 try {
@@ -167,8 +185,11 @@ int main(int argc, char** argv) {
         if (files.size() != 1) return std::cerr << kRunHelp, 2;
         SessionRunner runner(content, std::cout, std::cerr);
         runner.setSnapshotEvery(every);
+        runner.setSnapshotFolder(shots);
         runner.setQuiet(quiet);
         runner.setVerbose(verbose);
+        runner.setStats(stats);
+        runner.setHeadset(headset);
         runner.setAudioOut(audioOut);
         return runner.run(files[0]);
     }

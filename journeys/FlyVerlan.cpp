@@ -5,17 +5,15 @@
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/physics/Rigidbody.h"
+#include "journeys/MissingReferences.h"
 
 void FlyVerlan::start() {
     body_ = getComponent<Rigidbody>();
-    std::string missing;
-    auto need = [&missing](bool set, const char* name) {
-        if (!set) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    };
-    need(bool(body_), "a Rigidbody on its object");
-    need(left && right && head, "left, right and head");
+    MissingReferences missing;
+    missing.need(bool(body_), "a Rigidbody on its object");
+    missing.need(left && right && head, "left, right and head");
     if (!missing.empty())
-        log().error("FlyVerlan: the flight needs " + missing + "; the hands will not steer");
+        log().error("FlyVerlan: the flight needs " + missing.list() + "; the hands will not steer");
     run(MainThread());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "journeys/MissingReferences.h"
 #include "journeys/ToCenter.h"
 
 namespace {
@@ -25,10 +26,8 @@ void scale(const Ref<Transform>& t, float s) {
 }  // namespace
 
 std::string tunneling::missingReferences() const {
-    std::string missing;
-    auto need = [&missing](bool set, const char* name) {
-        if (!set) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    };
+    MissingReferences missing;
+    auto need = [&missing](bool set, const char* name) { missing.need(set, name); };
     need(bool(tunnel), "tunnel");
     need(bool(meadow), "meadow");
     need(bool(Rig), "Rig");
@@ -51,7 +50,7 @@ std::string tunneling::missingReferences() const {
     need(bool(OrlithAudio), "OrlithAudio");
     need(bool(SUN), "SUN");
     need(bool(Sight), "Sight");
-    return missing;
+    return missing.list();
 }
 
 void tunneling::start() {
@@ -62,6 +61,14 @@ void tunneling::start() {
         return;
     }
     run(MainThread());
+}
+
+Ref<Transform> tunneling::lightBody() const {
+    return Light ? Ref<Transform>(&Light->transform()) : Ref<Transform>();
+}
+
+Ref<Transform> tunneling::tube() const {
+    return Tunnely ? Ref<Transform>(&Tunnely->transform()) : Ref<Transform>();
 }
 
 void tunneling::whiteSphere(float alpha) {
@@ -118,13 +125,13 @@ Sequence tunneling::MainThread() {
     co_await nextFrame();
 
     // The tunnel opens: the tunnel, the light and the lens grow.
-    Ref<Transform> lightBody = &Light->transform();
-    scale(lightBody, 0.0f);
+    scale(lightBody(), 0.0f);
     Light->setEnabled(true);
     Light->gameObject().setActive(true);
-    Ref<Transform> tube = &Tunnely->transform();
-    co_await run(ramp(1.0f, [tube](float t) { scale(tube, std::clamp(0.9f * t + 0.1f, 0.0f, 1.0f)); }));
-    co_await run(ramp(1.0f, [lightBody](float t) { scale(lightBody, 25.0f * t); }));
+    // The ramps' steps capture nothing but this: a capture that owns something (a Ref) in the awaited
+    // expression would be released twice by g++ 12's coroutines.
+    co_await run(ramp(1.0f, [this](float t) { scale(tube(), std::clamp(0.9f * t + 0.1f, 0.0f, 1.0f)); }));
+    co_await run(ramp(1.0f, [this](float t) { scale(lightBody(), 25.0f * t); }));
     co_await run(ramp(timeWarpLoading, [this](float t) { scale(BlackLens, 15.0f * t + 1.0f); }));
 
     // Flight down the tunnel, until the watcher finds the meadow.

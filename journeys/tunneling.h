@@ -103,6 +103,8 @@ private:
     Sequence ramp(float duration, Apply apply);
     std::string missingReferences() const;
     void whiteSphere(float alpha);
+    Ref<Transform> lightBody() const;  // the transform of Light's object
+    Ref<Transform> tube() const;       // the transform of Tunnely
 
     bool broken_ = false;  // a scene reference is missing: the journey does not run
 };

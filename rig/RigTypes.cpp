@@ -2,12 +2,18 @@
 
 #include "engine/assets/TypeBuilder.h"
 #include "rig/AlignManaken.h"
+#include "rig/AnimateOnInput.h"
+#include "rig/AnimationInput.h"
 #include "rig/Asteroids.h"
+#include "rig/CharacterLegs.h"
 #include "rig/DisableLogs.h"
 #include "rig/Follow.h"
 #include "rig/GazeToPump.h"
 #include "rig/GazeTofly.h"
+#include "rig/HeadBodyRig.h"
 #include "rig/HoldY.h"
+#include "rig/IKFootSolver.h"
+#include "rig/IKTargetFollowVRRig.h"
 #include "rig/LookAtTarget.h"
 #include "rig/LookForward.h"
 #include "rig/MicInput.h"
@@ -19,7 +25,10 @@
 #include "rig/SetPos.h"
 #include "rig/SkyboxRotator.h"
 #include "rig/VRFollower.h"
+#include "rig/VRMap.h"
+#include "rig/WalkingController.h"
 #include "rig/XRConfigurator.h"
+#include "rig/_VRMap.h"
 #include "rig/faceto.h"
 #include "rig/gazeToPoint.h"
 
@@ -31,6 +40,19 @@ void registerRigTypes(TypeRegistry& registry) {
     registry.component<GazeTofly>("GazeTofly");
     registry.component<GazeToPump>("GazeToPump");
     registry.component<gazeToPoint>("gazeToPoint");
+    registry.record<VRMap>("VRMap");
+    registry.record<_VRMap>("_VRMap");
+    registry.record<AnimationInput>("AnimationInput");
+    registry.enumeration<HeadBodyRig::ForwardAxis>("HeadBodyRig::ForwardAxis",
+                                                   {{"blue", HeadBodyRig::ForwardAxis::blue},
+                                                    {"green", HeadBodyRig::ForwardAxis::green},
+                                                    {"red", HeadBodyRig::ForwardAxis::red}});
+    registry.component<HeadBodyRig>("HeadBodyRig");
+    registry.component<WalkingController>("WalkingController");
+    registry.component<CharacterLegs>("CharacterLegs");
+    registry.component<IKTargetFollowVRRig>("IKTargetFollowVRRig");
+    registry.component<IKFootSolver>("IKFootSolver");
+    registry.component<AnimateOnInput>("AnimateOnInput");
     registry.component<faceto>("faceto");
     registry.component<Follow>("Follow");
     registry.component<LookForward>("LookForward");

@@ -28,6 +28,14 @@ std::int32_t asBool(bool value) {
     return value ? 1 : 0;
 }
 
+// The library's error descriptions while one call of this thread runs: its receivers take no context,
+// and it calls them on the calling thread before that call returns.
+thread_local std::vector<std::string>* libraryErrors = nullptr;
+
+void collectLibraryError(const char* text) {
+    if (libraryErrors && text) libraryErrors->emplace_back(text);
+}
+
 }  // namespace
 
 DesktopSpeechRecognizer::DesktopSpeechRecognizer(bool printLogEnabled, World& world,
@@ -57,7 +65,8 @@ DesktopSpeechRecognizer::DesktopSpeechRecognizer(bool printLogEnabled, World& wo
       getRecognitionResult_(library_, "getRecognitionResult"),
       changeGrammar_(library_, "changeGrammar"),
       setSearchKeyword_(library_, "setSearchKeyword"),
-      disposeSR_(library_, "disposeSR") {
+      disposeSR_(library_, "disposeSR"),
+      setCrashReciever_(library_, "setCrashReciever") {
     // No owner to tell yet: the engine log has a missing library or entry point now, and initialization
     // reports it to the owner.
     auto make = entry(makeSR_);
@@ -144,8 +153,16 @@ bool DesktopSpeechRecognizer::initialize(const std::string& language, std::span<
         application_->streamingAssetsPath() + "/Vesperhall/acousticModels/" + language + "/";
     auto setUp = entry(runRecognizerSetup_);
     if (!setUp) return false;
-    if (!setUp(_sp, modelPath.c_str())) {
+    // The library says why it refuses a model; the reason follows the refusal as a line of its own.
+    std::vector<std::string> reasons;
+    if (auto setCrash = setCrashReciever_.get()) setCrash(_sp, collectLibraryError);
+    libraryErrors = &reasons;
+    const bool loaded = setUp(_sp, modelPath.c_str());
+    libraryErrors = nullptr;
+    if (!loaded) {
         onError(std::string(ERROR_ON_INIT) + std::string(DELIMITER) + modelPath);
+        for (const std::string& reason : reasons)
+            onError(reason);
         return false;
     }
 

@@ -116,4 +116,6 @@ private:
     NativeFunction<std::int32_t(void*, const char*)> changeGrammar_;
     NativeFunction<std::int32_t(void*)> setSearchKeyword_;
     NativeFunction<void(void*)> disposeSR_;
+    NativeFunction<void(void*, void (*)(const char*))>
+        setCrashReciever_;  // optional: the reasons of refusals
 };

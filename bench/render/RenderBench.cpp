@@ -12,6 +12,7 @@
 #include "engine/core/SimulatedClock.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace {
 
@@ -62,12 +63,14 @@ std::string roomScene() {
     return s + "] }";
 }
 
-std::unique_ptr<World> makeWorld(bool draw) {
+std::unique_ptr<World> makeWorld(bool draw, bool singlePass = true) {
     StartOptions o;
     o.clock = std::make_unique<SimulatedClock>(72.0);
     o.backends.renderer = draw ? Backend::Real : Backend::Headless;
     o.render.eyeWidth = 1280;
     o.render.eyeHeight = 720;
+    o.render.singlePassStereo = singlePass;
+    o.render.countCalls = true;
     auto world = startWorld(std::move(o));
     world->scenes().setActiveScene(SceneLoader(*world).loadText(roomScene(), "scenes/bench-room.json"));
     world->runFrames(72);  // particles fill up
@@ -89,10 +92,11 @@ void BM_RoomFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: single-pass stereo (both eyes in each draw); 0: the previous way, a pass per eye.
 void BM_RoomFrameOffscreen1280x720PerEye(benchmark::State& state) {
     const double headless = headlessFrameSeconds();
-    auto world = makeWorld(true);
-    RenderService& r = *world->service<RenderService>();
+    auto world = makeWorld(true, state.range(0) == 1);
+    auto& r = static_cast<GlRenderer&>(*world->service<RenderService>());
     double seconds = 0.0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -100,9 +104,18 @@ void BM_RoomFrameOffscreen1280x720PerEye(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     const double frame = seconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["draw_calls"] = r.drawCalls();
+    const GlState::Counts& calls = r.frameCalls();
+    state.counters["draw_calls"] = calls.drawCalls;
+    state.counters["state_changes"] = calls.stateChanges;
+    state.counters["uniform_uploads"] = calls.uniformUploads;
+    state.counters["buffer_uploads"] = calls.bufferUploads;
     state.counters["ratio_to_headless"] = frame / headless;
 }
-BENCHMARK(BM_RoomFrameOffscreen1280x720PerEye)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RoomFrameOffscreen1280x720PerEye)
+    ->ArgName("single_pass")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <pocketsphinx.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -206,9 +210,43 @@ void BM_LibraryOverDecoder(benchmark::State& state) {
 }
 
 // Set-up of a recogniser on the model (the folder check, the trial load in a child process, the load
-// itself) next to the bare decoder loading the same model: their difference is what the trial costs.
-void BM_SetUp(benchmark::State& state) {
+// itself) next to the bare decoder loading the same model: their difference is what the trial costs. A
+// folder tried before is loaded without the trial; the first time is measured with the remembered trials
+// forgotten before each set-up. Both use a cache folder of their own.
+class CacheFolder {
+public:
+    CacheFolder()
+        : root_(std::filesystem::temp_directory_path() /
+                ("stillroom-bench-cache-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(root_);
+        setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+    }
+    ~CacheFolder() {
+        unsetenv("XDG_CACHE_HOME");
+        std::filesystem::remove_all(root_);
+    }
+    void forget() { std::filesystem::remove_all(root_ / "stillroom"); }
+
+private:
+    std::filesystem::path root_;
+};
+
+void BM_SetUpFirstTime(benchmark::State& state) {
+    CacheFolder cache;
     void* sr = makeSR();
+    for (auto _ : state) {
+        state.PauseTiming();
+        cache.forget();
+        state.ResumeTiming();
+        if (!runRecognizerSetup(sr, kModel.c_str())) return state.SkipWithError("set-up failed");
+    }
+    disposeSR(sr);
+}
+
+void BM_SetUpTriedBefore(benchmark::State& state) {
+    CacheFolder cache;
+    void* sr = makeSR();
+    if (!runRecognizerSetup(sr, kModel.c_str())) return state.SkipWithError("set-up failed");
     for (auto _ : state)
         if (!runRecognizerSetup(sr, kModel.c_str())) return state.SkipWithError("set-up failed");
     disposeSR(sr);
@@ -237,7 +275,8 @@ void cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Decode<Library>)->Name("BM_Library")->Apply(cases);
 BENCHMARK(BM_Decode<BareDecoder>)->Name("BM_Decoder")->Apply(cases);
 BENCHMARK(BM_LibraryOverDecoder)->Apply(cases)->MinTime(2.0);
-BENCHMARK(BM_SetUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetUpFirstTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SetUpTriedBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecoderLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/assets/ContentPaths.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/assets/LoadError.h"
 
@@ -10,6 +11,14 @@ bool startsWith(const std::filesystem::path& p, const std::filesystem::path& pre
     return mismatch.first == prefix.end();
 }
 }  // namespace
+
+bool ContentPaths::isAcousticModelFile(std::string_view name) {
+    static constexpr std::string_view kFiles[] = {
+        "mdef",    "means",       "variances",         "mixture_weights", "transition_matrices",
+        "sendump", "feat.params", "feature_transform", "noisedict",
+    };
+    return std::find(std::begin(kFiles), std::end(kFiles), name) != std::end(kFiles);
+}
 
 std::filesystem::path ContentPaths::resolve(std::string_view relative) const {
     std::string text(relative);
@@ -27,8 +36,10 @@ std::filesystem::path ContentPaths::resolve(std::string_view relative) const {
     std::filesystem::path real = std::filesystem::weakly_canonical(root / normal, ec);
     if (ec) throw LoadError("content path '" + text + "' cannot be resolved (" + ec.message() + ")");
     const std::filesystem::path models(kLinkedModels);
-    const bool linkedModel = startsWith(normal, models) && std::distance(normal.begin(), normal.end()) >
-                                                               std::distance(models.begin(), models.end());
+    const auto depth =
+        std::distance(normal.begin(), normal.end()) - std::distance(models.begin(), models.end());
+    const bool linkedModel = startsWith(normal, models) &&
+                             (depth == 1 || (depth == 2 && isAcousticModelFile(normal.filename().string())));
     if (!linkedModel && !startsWith(real, root))
         throw LoadError("content path '" + text + "' leads out of the content folder through a link (to '" +
                         real.string() + "')");

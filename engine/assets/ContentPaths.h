@@ -9,8 +9,12 @@
 class ContentPaths {
 public:
     // The one folder whose entries may link out of the content folder: the acoustic-model folders
-    // (one per language) link to the models the system installs.
+    // (one per language) link to the models the system installs. Through such a link only the folder
+    // itself and the files of an acoustic model (isAcousticModelFile) are reached, no asset of another kind.
     static constexpr std::string_view kLinkedModels = "StreamingAssets/Vesperhall/acousticModels";
+
+    // The names of the files the speech library reads from an acoustic-model folder.
+    static bool isAcousticModelFile(std::string_view name);
 
     explicit ContentPaths(std::filesystem::path root) : root_(std::move(root)) {}
 

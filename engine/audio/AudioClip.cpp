@@ -4,19 +4,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 #include "engine/assets/LoadError.h"
+
+namespace {
+
+std::string rateError(long long rate) {
+    return "the sample rate " + std::to_string(rate) + " Hz is outside what sound devices support (" +
+           std::to_string(AudioClip::kMinFrequency) + " to " + std::to_string(AudioClip::kMaxFrequency) +
+           " Hz)";
+}
+
+// The words for a file the sound library refuses: its own, except for a WAV file whose format block
+// gives no channels or a sample rate out of range, which the library reports only as an incomplete header.
+std::string openError(const std::string& realPath) {
+    const std::string library = sf_strerror(nullptr);
+    std::ifstream in(realPath, std::ios::binary);
+    char head[12] = {};
+    if (!in.read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return "not a readable sound file (" + library + ")";
+    auto le = [](const unsigned char* p, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | p[i];
+        return v;
+    };
+    // The chunks in order, until the format block ("fmt "), at most a few dozen of them.
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        unsigned char header[8];
+        if (!in.read(reinterpret_cast<char*>(header), 8)) break;
+        const std::uint32_t size = le(header + 4, 4);
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            unsigned char fmt[8];
+            if (size < 8 || !in.read(reinterpret_cast<char*>(fmt), 8)) break;
+            const std::uint32_t channels = le(fmt + 2, 2), rate = le(fmt + 4, 4);
+            if (channels == 0) return "the WAV file has no channels";
+            if (rate < AudioClip::kMinFrequency || rate > AudioClip::kMaxFrequency) return rateError(rate);
+            break;
+        }
+        in.seekg(size + (size & 1), std::ios::cur);
+    }
+    return "not a readable sound file (" + library + ")";
+}
+
+}  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::fromFile(const std::string& realPath, const std::string& shownName) {
     SF_INFO info{};
     SNDFILE* file = sf_open(realPath.c_str(), SFM_READ, &info);
-    if (!file) throw LoadError(shownName + ": not a readable sound file (" + sf_strerror(nullptr) + ")");
+    if (!file) throw LoadError(shownName + ": " + openError(realPath));
     struct Closer {
         SNDFILE* file;
         ~Closer() { sf_close(file); }
     } closer{file};
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0)
-        throw LoadError(shownName + ": the sound file has no channels or no sample rate");
+    if (info.channels <= 0 || info.frames < 0)
+        throw LoadError(shownName + ": the sound file has no channels");
+    if (info.samplerate < kMinFrequency || info.samplerate > kMaxFrequency)
+        throw LoadError(shownName + ": " + rateError(info.samplerate));
     const auto channels = static_cast<sf_count_t>(info.channels);
     if (info.frames > static_cast<sf_count_t>(kMaxSamples) / channels)
         throw LoadError(shownName + ": the header claims " + std::to_string(info.frames) +

@@ -12,6 +12,9 @@ class AudioClip : public Asset {
 public:
     // The most samples (frames × channels) a clip holds: 512 MiB of samples, 23 minutes of 48 kHz stereo.
     static constexpr long long kMaxSamples = 1LL << 27;
+    // The sample rates a sound file may have, in Hz: what sound devices play and record.
+    static constexpr int kMinFrequency = 8000;
+    static constexpr int kMaxFrequency = 192000;
 
     int channels = 1;
     int frequency = 44100;    // frames per second
@@ -35,6 +38,6 @@ public:
 
     // Decodes a sound file (WAV and the other formats libsndfile reads) from its real path; shownName
     // names it in errors. Throws LoadError, also for a header that claims more frames than the file
-    // holds or than kMaxSamples.
+    // holds or than kMaxSamples, and for a sample rate outside kMinFrequency..kMaxFrequency.
     static std::unique_ptr<AudioClip> fromFile(const std::string& realPath, const std::string& shownName);
 };

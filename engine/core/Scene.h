@@ -77,6 +77,8 @@ public:
 
     // Numbers for scene order (components as they are added) and for transform changes.
     std::uint64_t nextSerial() { return ++serials_; }
+    // The latest serial handed out: equal values mean that no component was added since.
+    std::uint64_t serial() const { return serials_; }
     std::uint64_t nextPoseStamp() { return ++poseStamps_; }
     // The latest transform change in this scene: equal values mean that no transform was written since.
     std::uint64_t poseStamp() const { return poseStamps_; }

@@ -75,6 +75,11 @@ public:
     // Runs frames until time() has reached t (seconds since the run began).
     void runUntil(double t);
 
+    // Asks for the end of the run (a device closed the application): the program's loop stops once the
+    // frame it was asked in is over.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     void runHooks(FramePhase phase, float arg);
 
@@ -92,4 +97,5 @@ private:
     SceneManager scenes_;
     double physicsAccumulator_ = 0.0;
     double clockTime_ = 0.0;
+    bool quitRequested_ = false;
 };

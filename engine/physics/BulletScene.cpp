@@ -92,6 +92,7 @@ struct BulletScene::Entry {
     std::uint64_t pose = kNever;  // the transform's change count as placed
     int child = -1;               // its place in its body's compound shape
     bool reported = false;
+    bool flatReported = false;  // a zero scale warned of
 };
 
 struct BulletScene::Holder {
@@ -292,6 +293,15 @@ void BulletScene::reportOnce(bool& reported, const std::string& text) {
     log_.error(text);
 }
 
+// A collider on an object scaled to 0 along an axis is flat or a point: it still collides, which is
+// rarely what the scene meant, so it is said once.
+void BulletScene::warnIfFlat(Entry& e) {
+    if (e.flatReported || (e.scale.x != 0.0f && e.scale.y != 0.0f && e.scale.z != 0.0f)) return;
+    e.flatReported = true;
+    log_.warning(nameOf(*e.collider, "Collider") + " is on a zero scale " + formatVector(e.scale) +
+                 ": it has no size along that axis");
+}
+
 void BulletScene::buildSingle(Holder& h) {
     removeFromWorld(h);
     Entry& e = *h.entries.front();
@@ -313,6 +323,7 @@ void BulletScene::buildSingle(Holder& h) {
     h.layer = c.gameObject().layer();
     e.params = c.params();
     e.scale = glm::abs(c.transform().lossyScale());
+    warnIfFlat(e);
     e.pose = c.transform().changeCount();
     addToWorld(h);
 }
@@ -366,6 +377,7 @@ void BulletScene::buildBody(Holder& h) {
         e->child = static_cast<int>(children.size());
         e->params = e->collider->params();
         e->scale = glm::abs(e->collider->transform().lossyScale());
+        warnIfFlat(*e);
         e->pose = e->collider->transform().changeCount();
         children.push_back(std::move(child));
     }

@@ -65,6 +65,7 @@ private:
     void detach(Entry& e);
     void destroyHolder(Holder* h);
     void buildSingle(Holder& h);
+    void warnIfFlat(Entry& e);
     void buildBody(Holder& h);
     void addToWorld(Holder& h);
     void removeFromWorld(Holder& h);

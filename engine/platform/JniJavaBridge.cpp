@@ -223,7 +223,15 @@ public:
              parameter = env->GetSuperclass(parameter)) {
             std::string signature = "(L" + internalName(env, parameter) + ";)V";
             constructor = env->GetMethodID(type, "<init>", signature.c_str());
-            if (!constructor) env->ExceptionClear();
+            if (constructor) break;
+            // The first look initialises the class: an exception of its static initialiser is the reason,
+            // not a missing constructor.
+            jthrowable thrown = env->ExceptionOccurred();
+            env->ExceptionClear();
+            jclass missing = env->FindClass("java/lang/NoSuchMethodError");
+            if (!missing) env->ExceptionClear();
+            if (thrown && missing && !env->IsInstanceOf(thrown, missing) && env->Throw(thrown) == JNI_OK)
+                return {{}, reported("Java exception initialising " + name + ": " + takeException(env))};
         }
         if (!constructor)
             return {{},

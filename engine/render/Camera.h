@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/math/MathTypes.h"
 #include "engine/render/Cameras.h"
@@ -32,7 +35,26 @@ public:
             .field("farClipPlane", &Camera::farClipPlane)
             .field("renderPostProcessing", &Camera::renderPostProcessing)
             .field("targetTexture", &Camera::targetTexture)
-            .field("cullingMask", &Camera::cullingMask);
+            .field("cullingMask", &Camera::cullingMask)
+            .check("fieldOfView",
+                   [](const Camera& c) {
+                       return c.fieldOfView > 0.0f && c.fieldOfView < 180.0f
+                                  ? std::string()
+                                  : "expected an angle above 0 and below 180 degrees, got " +
+                                        formatFloat(c.fieldOfView);
+                   })
+            .check("nearClipPlane",
+                   [](const Camera& c) {
+                       return c.nearClipPlane > 0.0f
+                                  ? std::string()
+                                  : "expected a distance above 0, got " + formatFloat(c.nearClipPlane);
+                   })
+            .check("farClipPlane", [](const Camera& c) {
+                return c.farClipPlane > c.nearClipPlane && std::isfinite(c.farClipPlane)
+                           ? std::string()
+                           : "expected a distance beyond the near plane (" + formatFloat(c.nearClipPlane) +
+                                 "), got " + formatFloat(c.farClipPlane);
+            });
     }
 
     // Whether the camera renders in stereo: a stereo camera without a target texture.

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <cctype>
 #include <optional>
 
 #include "engine/assets/CodecContext.h"
@@ -39,6 +40,14 @@ Vec2 readVec2(const Json& j, ReadContext& ctx) {
         out[static_cast<glm::length_t>(i)] = readFloat(j[i], ctx);
     }
     return out;
+}
+
+// A property named as a colour ("_Color", "_TintColor", "_EmissionColour") takes numbers, never a path.
+bool isColourName(const std::string& property) {
+    std::string lower;
+    for (char c : property)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.ends_with("color") || lower.ends_with("colour");
 }
 
 std::string readTexturePath(const Json& j, ReadContext& ctx, const ContentPaths* paths) {
@@ -166,6 +175,8 @@ std::unique_ptr<Material> Material::fromJson(const Json& doc, ReadContext& ctx, 
                         out[static_cast<glm::length_t>(i)] = readFloat(v[i], ctx);
                     }
                     m->setVector(prop, out);
+                } else if (v.is_string() && isColourName(prop)) {
+                    ctx.expected("a colour of 4 numbers [red, green, blue, alpha] from 0 to 1", v);
                 } else if (v.is_string() || v.is_null()) {
                     m->setTexture(prop, readTexturePath(v, ctx, paths));
                 } else if (v.is_object()) {

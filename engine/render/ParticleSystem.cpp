@@ -94,11 +94,17 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::simulate(float dt) {
-    for (Particle& p : particles_) {
+    // One pass: the living move and close up over the dead, in their order.
+    size_t live = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.remainingLifetime -= dt;
+        if (p.remainingLifetime <= 0.0f) continue;
         p.position += p.velocity * dt;
+        if (live != i) particles_[live] = p;
+        ++live;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+    particles_.resize(live);
     if (!playing_ || !(emissionRate > 0.0f) || !(startLifetime > 0.0f)) return;
     emitDebt_ += emissionRate * dt;
     // Births beyond the room left are dropped; the whole part is compared before it becomes an int, so

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
@@ -12,6 +13,7 @@
 #include "engine/render/ComputeShader.h"
 #include "engine/render/DissolvingBeam.h"
 #include "engine/render/Light.h"
+#include "engine/render/LimbTarget.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LookAtAnimation.h"
 #include "engine/render/Material.h"
@@ -76,10 +78,22 @@ void registerRenderTypes(TypeRegistry& registry) {
         if (path.ends_with(".gltf") || path.ends_with(".glb")) {
             auto* paths = world.service<ContentPaths>();
             if (!paths) throw LoadError(path + ": install the assets first");
-            return Mesh::fromGltf(paths->existing(path).string(), path);
+            return Mesh::fromGltf(*paths, path);
         }
         return Mesh::primitiveNamed(path);
     });
+    registry.asset<AnimatorController>(
+        "AnimatorController", [](const std::string& path, World& world) -> std::unique_ptr<Asset> {
+            auto* paths = world.service<ContentPaths>();
+            if (!paths) throw LoadError(path + ": install the assets first");
+            if (!path.ends_with(".json")) throw LoadError(path + ": an animator controller is a .json file");
+            return AnimatorController::fromJson(readJsonFile(paths->existing(path).string(), path), path,
+                                                *paths);
+        });
+    registry.enumeration<AvatarIKGoal>("AvatarIKGoal", {{"LeftFoot", AvatarIKGoal::LeftFoot},
+                                                        {"RightFoot", AvatarIKGoal::RightFoot},
+                                                        {"LeftHand", AvatarIKGoal::LeftHand},
+                                                        {"RightHand", AvatarIKGoal::RightHand}});
     registry.asset<RenderTexture>(
         "RenderTexture", [](const std::string& path, World&) -> std::unique_ptr<Asset> {
             throw LoadError(path + ": render textures are made at run time, not read from files");
@@ -113,6 +127,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.component<DissolvingBeam>("DissolvingBeam");
     registry.component<Animator>("Animator");
     registry.component<LookAtAnimation>("LookAtAnimation");
+    registry.component<LimbTarget>("LimbTarget");
     // The scene's sky is a material.
     if (TypeInfo* settings = registry.extend(std::type_index(typeid(SceneSettings))))
         TypeBuilder<SceneSettings>(registry, *settings).field("skybox", &SceneSettings::skybox);

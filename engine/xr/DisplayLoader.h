@@ -12,7 +12,9 @@ public:
     virtual const char* name() const = 0;
     // Brings the device up; on failure returns false with the reason in `why` and holds nothing.
     virtual bool initialize(std::string& why) = 0;
-    virtual void start(StereoDisplay& display) = 0;
+    // Starts the subsystems (the stereo display comes on); on failure returns false with the reason in
+    // `why` and leaves the display off.
+    virtual bool start(StereoDisplay& display, std::string& why) = 0;
     virtual void stop(StereoDisplay& display) = 0;
     virtual void deinitialize() = 0;
 };

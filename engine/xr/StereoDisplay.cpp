@@ -42,4 +42,5 @@ void StereoDisplay::close() {
     enabled_ = false;
     device_.clear();
     eyeWidth_ = eyeHeight_ = 0;
+    tracksHead_ = false;
 }

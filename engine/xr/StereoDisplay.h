@@ -17,6 +17,10 @@ public:
     // The device now showing, or "" while none is.
     const std::string& device() const { return device_; }
     StereoRenderingMode stereoRenderingMode() const { return mode_; }
+    // Whether the device tracks the head and hands itself (a headset's session), so that simulated ones
+    // leave them alone.
+    bool tracksHead() const { return tracksHead_; }
+    void setTracksHead(bool tracks) { tracksHead_ = tracks; }
 
     float eyeTextureResolutionScale() const { return scale_; }
     // A scale that is not a positive finite number is ignored (false).
@@ -35,4 +39,5 @@ private:
     int eyeHeight_ = 0;
     float scale_ = 1.0f;
     StereoRenderingMode mode_ = StereoRenderingMode::MultiPass;
+    bool tracksHead_ = false;
 };

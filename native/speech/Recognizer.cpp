@@ -12,6 +12,7 @@
 #include "AcousticModelFolder.h"
 #include "JsgfCheck.h"
 #include "ModelTrial.h"
+#include "TrialCache.h"
 
 namespace stillroom::speech {
 
@@ -84,8 +85,14 @@ bool Recognizer::runSetup(const char* modelPath) {
     if (!modelPath || !*modelPath) return fail("no acoustic model folder given");
     const std::string folder(modelPath);
     if (auto problem = AcousticModelFolder::problem(folder); !problem.empty()) return fail(problem);
-    if (auto problem = ModelTrial::problem(folder, decoderVad(vadThreshold_)); !problem.empty())
-        return fail(problem);
+    // A folder unchanged since its trial passed is loaded without trying it again.
+    if (TrialCache::passed(folder)) {
+        log_.line("SpeechRecognizer: the acoustic model in " + folder + " passed its trial before");
+    } else {
+        if (auto problem = ModelTrial::problem(folder, decoderVad(vadThreshold_)); !problem.empty())
+            return fail(problem);
+        TrialCache::remember(folder);
+    }
     auto decoder = Decoder::open(folder, decoderVad(vadThreshold_));
     if (!decoder) return fail("the decoder could not load the acoustic model in '" + folder + "'");
 

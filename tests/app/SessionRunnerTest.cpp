@@ -146,6 +146,19 @@ TEST(Session, GazeTurnsTheHeadTowardItsObjectAndAwayAgain) {
     }
 }
 
+// A gaze entry aims at the centre of the object's collider: off the object's origin, scaled with it
+// ((2, 1, 5) for the ship, 21.80 degrees right), and on a child of a body the child's own ((-4, 1, 5),
+// 38.66 degrees left).
+TEST(Session, GazeAimsAtTheCentreOfTheObjectsCollider) {
+    Outcome o = runSession(R"({ "scene": "scenes/gaze-colliders.json", "fps": 50, "duration": 2.5,
+      "gaze": [ { "t": 0.5, "object": "Ship" }, { "t": 1.5, "object": "Ship/Wing" } ],
+      "expect": [ { "t": 1, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                    "equals": [0, 21.8014, 0], "tolerance": 0.01 },
+                  { "t": 2, "object": "Head", "component": "Transform", "field": "eulerAngles",
+                    "equals": [0, 321.3402, 0], "tolerance": 0.01 } ] })");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+}
+
 // Each change of an on-screen text is one timeline line, its text written as a JSON string; labels on
 // inactive objects and texts written again unchanged print nothing.
 TEST(Session, TimelineShowsEachChangeOfAText) {
@@ -189,6 +202,18 @@ TEST(Session, CallsRunAtTheirTimesBeforeTheFrame) {
         << o.out;
     EXPECT_NE(o.out.find("[    1.200] call SessionProbe::CountUp()"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("[    1.500] call SessionProbe::CountUp()"), std::string::npos) << o.out;
+}
+
+TEST(Session, ALogCountHoldsForExactlyThatManyLines) {
+    Outcome o = runSession(R"({
+      "scene": "scenes/calls.json", "fps": 50, "duration": 1,
+      "call": [ { "t": 0.5, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["hello"] },
+                { "t": 0.7, "object": "Caller", "component": "SessionProbe", "method": "Say", "args": ["hello"] } ],
+      "expect": [ { "log": "hello", "count": 1 }, { "log": "hello", "count": 2 }, { "log": "hello", "count": 3 } ] })");
+    EXPECT_EQ(o.code, 1) << o.out;
+    EXPECT_EQ(occurrences(o.out, "FAILED log \"hello\" count 1"), 1u) << o.out;
+    EXPECT_EQ(occurrences(o.out, "FAILED log \"hello\" count 3"), 1u) << o.out;
+    EXPECT_EQ(occurrences(o.out, "FAILED log"), 2u) << o.out;
 }
 
 TEST(Session, CallOnAMissingObjectFailsTheRun) {
@@ -433,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{
             "inputTwoKinds",
             R"({ "scene": "scenes/probe.json", "input": [ { "axis": "Vertical", "button": "Jump" } ] })",
-            "input[0]: expected one of axis, button or mouseButton"},
+            "input[0]: expected one of axis, action, button or mouseButton"},
         BadSession{"gazeAtANumber",
                    R"({ "scene": "scenes/probe.json", "gaze": [ { "t": 1, "object": 5 } ] })",
                    "gaze[0].object: expected an object path or null, got number 5"}),

@@ -18,13 +18,14 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome runSession(const std::string& text, double every = 0.0) {
+Outcome runSession(const std::string& text, double every = 0.0, const fs::path& folder = ".") {
     auto file = fs::temp_directory_path() / ("stillroom-snapshots-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << text;
     std::ostringstream out, err;
     SessionRunner runner(STILLROOM_CONTENT_DIR, out, err);
     runner.setProgress(false);
     runner.setSnapshotEvery(every);
+    runner.setSnapshotFolder(folder);
     int code = runner.run(file.string());
     fs::remove(file);
     return {code, out.str(), err.str()};
@@ -35,8 +36,8 @@ TEST(Snapshots, ASessionWritesItsSnapshotsAsPngsOfBothEyesAndNamesThem) {
     fs::create_directories(dir);
     const fs::path file = dir / "orb.png";
     Outcome o = runSession(R"({ "scene": "scenes/orb.json", "duration": 1,
-        "snapshots": [ { "t": 0.5, "file": ")" +
-                           file.string() + R"(" } ] })");
+        "snapshots": [ { "t": 0.5, "file": "orb.png" } ] })",
+                           0.0, dir);
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("[    0.500] snapshot " + file.string()), std::string::npos) << o.out;
     int w = 0, h = 0, n = 0;
@@ -59,10 +60,13 @@ TEST(Snapshots, ASessionWritesItsSnapshotsAsPngsOfBothEyesAndNamesThem) {
 }
 
 TEST(Snapshots, ASnapshotThatCannotBeWrittenFailsTheRun) {
+    const fs::path dir = fs::weakly_canonical(fs::temp_directory_path());
     Outcome o = runSession(R"({ "scene": "scenes/orb.json", "duration": 0.1,
-        "snapshots": [ { "t": 0, "file": "/no/such/folder/x.png" } ] })");
+        "snapshots": [ { "t": 0, "file": "no-such-folder/x.png" } ] })",
+                           0.0, dir);
     EXPECT_EQ(o.code, 1);
-    EXPECT_NE(o.out.find("FAILED snapshot /no/such/folder/x.png"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("FAILED snapshot " + (dir / "no-such-folder/x.png").string()), std::string::npos)
+        << o.out;
 }
 
 TEST(Snapshots, BadEntriesAreRefusedWithExitCode2) {

@@ -21,5 +21,10 @@ int fuzzMaterialFile(const std::uint8_t* data, std::size_t size);
 int fuzzSoundFile(const std::uint8_t* data, std::size_t size);
 int fuzzJsgfText(const std::uint8_t* data, std::size_t size);
 int fuzzDictionaryText(const std::uint8_t* data, std::size_t size);
+int fuzzGltfFile(const std::uint8_t* data, std::size_t size);
+int fuzzGlbFile(const std::uint8_t* data, std::size_t size);
+int fuzzTextureFile(const std::uint8_t* data, std::size_t size);
+int fuzzShaderFile(const std::uint8_t* data, std::size_t size);
+int fuzzMicrophoneSound(const std::uint8_t* data, std::size_t size);
 
 const std::vector<FuzzTarget>& fuzzTargets();

@@ -25,6 +25,7 @@ TEST(FlySostra, TheHeadsRollSetsThePace) {
         float roll, speed, speedDiff;
         int frames;
         float speedAfter, diffAfter;
+        float maxSpeed = 0.5f;
     } cases[] = {
         {"level at take-off: the default pace", 0, 0.05f, 0, 10, 0.05f, 0},
         {"10 degrees left: 0.002 a frame slower", 10, 0.5f, 0, 1, 0.498f, -0.002f},
@@ -34,6 +35,8 @@ TEST(FlySostra, TheHeadsRollSetsThePace) {
         {"exactly 5 right keeps the rate", -5, 0.1f, -0.001f, 2, 0.098f, -0.001f},
         {"level after a right tilt speeds up to the top", 0, 0.49f, 0.018f, 3, 0.5f, 0.018f},
         {"level after a left tilt stands still", 0, 0.0f, -0.002f, 5, 0.0f, -0.002f},
+        {"a top speed of 2: a right tilt climbs past 0.5 up to it", -90, 0.49f, 0, 100, 2.0f, 0.018f, 2.0f},
+        {"a top speed of 0.2 holds a faster pace to it", 0, 0.3f, 0, 1, 0.2f, 0, 0.2f},
     };
     for (const auto& c : cases) {
         Flyer f;
@@ -41,6 +44,7 @@ TEST(FlySostra, TheHeadsRollSetsThePace) {
         f.fs->fly = true;
         f.fs->speed = c.speed;
         f.fs->speedDiff = c.speedDiff;
+        f.fs->maxSpeed = c.maxSpeed;
         f.world.runFrames(c.frames);
         EXPECT_NEAR(f.fs->speed, c.speedAfter, 1e-5f) << c.what;
         EXPECT_NEAR(f.fs->speedDiff, c.diffAfter, 1e-7f) << c.what;

@@ -25,13 +25,13 @@ void expectNear(Vec3 seen, Vec3 want, float tolerance) {
 // The room of the examples: its bounds object at (0, 3, 0) with local scale (6, 4, 1), so the box runs from
 // (-2.5, 1, -1.4) to (2.5, 2.5, 1.4); the head at (0, 1.6, 0) looking along +z; at 50 frames per second.
 struct CompanionRoom {
-    PracticeWorld w{50.0};
+    PracticeWorld w;
     AudioClip arrive, patrol, departure;
     SceneObject* bounds = nullptr;
     SceneObject* head = nullptr;
     SceneObject* marker = nullptr;
 
-    CompanionRoom() {
+    explicit CompanionRoom(double fps = 50.0) : w(fps) {
         for (AudioClip* c : {&arrive, &patrol, &departure})
             c->data.assign(44100, 0.0f);
         bounds = w.object("RoomBounds");
@@ -165,6 +165,38 @@ TEST_F(Companion, TheUndisturbedFlight) {
     EXPECT_EQ(w.logged.lines.size(), 2u + 6u);
 }
 
+// The patrol draws a new target every 5 s, not every frame once the first 5 s are over; and the room's
+// centre pushes the companion outwards: with the target where it is, the push alone moves it away from
+// the centre, by 0.05 / (r + 1) newtons at r metres.
+TEST_F(Companion, ThePatrolDrawsATargetEvery5SecondsAndTheCentrePushesOutwards) {
+    PhasedRoomMovement* c = standard();
+    at(85.15);
+    const Vec3 second = c->currentTarget;
+    at(89.9);
+    EXPECT_EQ(c->currentTarget, second) << "the timer was armed again";
+    at(90.2);
+    const Vec3 third = c->currentTarget;
+    EXPECT_NE(third, second);
+    at(94.9);
+    EXPECT_EQ(c->currentTarget, third);
+
+    // The forces of a frame act in the next frame's step: the second step's change of velocity, less
+    // the drag of 1 per second, is the push alone.
+    const Vec3 centre = Room::Center();
+    const Vec3 off = centre + Vec3(1, 0, 0);  // r = 1: 0.025 N along +x
+    c->transform().setPosition(off);
+    c->currentTarget = off;
+    body(c).setVelocity(Vec3(0.0f));
+    w.world.step();
+    const Vec3 before = body(c).velocity();
+    w.world.step();
+    const Vec3 pushed = body(c).velocity() - before * (1.0f - 0.02f);
+    EXPECT_GT(pushed.x, 0.0f) << "pushed away from the centre";
+    EXPECT_NEAR(pushed.x, 0.025f * 0.02f, 0.2f * 0.025f * 0.02f);  // a = F / m over one 0.02 s step
+    EXPECT_NEAR(pushed.y, 0.0f, 5e-5f);
+    EXPECT_NEAR(pushed.z, 0.0f, 5e-5f);
+}
+
 TEST_F(Companion, RequestsBeforeTheArrivalAreDropped) {
     PhasedRoomMovement* c = standard();
     for (double t : {30.0, 70.0}) {
@@ -226,6 +258,27 @@ TEST_F(Companion, ASecondGoodbyeRestartsTheFlightOutAndChakraPissDropsIt) {
     EXPECT_EQ(logged(kEndFly), 3);
     EXPECT_EQ(logged(kFaceTo), 1);
     EXPECT_EQ(c->currentPhase, Phase::EndFly);
+}
+
+// Each frame of the hover covers patrolSmoothSpeed × the frame time of the remaining way: 1% of it at
+// 50 frames a second, 2% at 25.
+TEST(CompanionHover, EachFrameCoversAShareOfTheWayScaledByTheFrameTime) {
+    for (const double fps : {50.0, 25.0}) {
+        SCOPED_TRACE(fps);
+        CompanionRoom room(fps);
+        PhasedRoomMovement* c = room.standard();
+        room.at(90.0);
+        PhasedRoomMovement::ChakraPiss();
+        room.w.world.step();
+        room.w.world.step();
+        ASSERT_EQ(c->currentPhase, Phase::FaceTo);
+        const Vec3 from(-2, 1.2f, -1);
+        c->transform().setPosition(from);
+        room.w.world.step();
+        const Vec3 target = c->currentTarget;
+        const float share = glm::distance(c->transform().position(), from) / glm::distance(target, from);
+        EXPECT_NEAR(share, 0.5f / fps, 1e-4f);
+    }
 }
 
 TEST_F(Companion, HoverPointAheadOfTheHeadWithinTheBox) {

@@ -68,16 +68,20 @@ TEST(lvl, AsksToListenOnceOneSecondAfterItsStart) {
     EXPECT_EQ(c.practice->approve[5], (std::vector<std::string>{"home", "bom", "bomb", "on"}));
 }
 
-// A word accepted in the first 5 s is logged, then dropped at the next frame without adding anything.
+// A word accepted in the first 5 s is logged, then dropped at the next frame without adding anything:
+// early on, and between 3 and 5 s.
 TEST(lvl, StartGateDropsEarlyWords) {
     Chanting c;
-    c.w.world.runUntil(2.0);
-    c.voice->onRecognitionResult("lamb");  // as the recogniser reports it
-    EXPECT_TRUE(c.practice->pumpit);
-    EXPECT_EQ(c.practice->Word, "ЛАМ");
-    EXPECT_EQ(c.w.logged.count("Recognize lamb"), 1);
-    c.w.world.step();
-    EXPECT_FALSE(c.practice->pumpit);
+    for (double at : {2.0, 3.5, 4.9}) {
+        SCOPED_TRACE(at);
+        c.w.world.runUntil(at);
+        c.voice->onRecognitionResult("lamb");  // as the recogniser reports it
+        EXPECT_TRUE(c.practice->pumpit);
+        EXPECT_EQ(c.practice->Word, "ЛАМ");
+        c.w.world.step();
+        EXPECT_FALSE(c.practice->pumpit);
+    }
+    EXPECT_EQ(c.w.logged.count("Recognize lamb"), 3);
     c.w.world.runUntil(5.1);
     EXPECT_EQ(c.practice->currentLVL, 0.0f);
     EXPECT_EQ(c.hud->text, "Chakra: 1: 0%");

@@ -92,6 +92,22 @@ TEST(SceneLoad, GazePlaysTheSoundAndShowsTheItemAlsoWhenCommitted) {
     EXPECT_TRUE(m.animator->getBool("show"));
 }
 
+// Looked at again while its sound still plays, the item starts the sound again from its beginning.
+TEST(SceneLoad, AGazeWhileTheSoundPlaysRestartsIt) {
+    Menu m;
+    SceneLoad* item = m.item("Orb", 2);
+    auto* sound = item->gameObject().getComponent<AudioSource>();
+    item->gameObject().sendGazeEnter();
+    m.w.frames(8);  // half of the one-second sound
+    EXPECT_NEAR(sound->time(), 0.5, 1e-6);
+    item->gameObject().sendGazeExit();
+    m.w.frames(1);
+    ASSERT_TRUE(sound->isPlaying());
+    item->gameObject().sendGazeEnter();
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_EQ(sound->time(), 0.0);
+}
+
 TEST(SceneLoad, EachItemKeepsItsOwnTimerAndTheFirstPastLoads) {
     Menu m;
     SceneLoad* portal = m.item("Portal", 1);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "FakeSpeechLibrary.h"
 #include "VoiceWorld.h"
@@ -80,6 +81,7 @@ TEST_F(DesktopFake, InitialisationStopsAtTheFirstRefusal) {
         std::string keyword, language, microphone;
         Strings events;  // from the first of them on; the reports begin with them when it names a device
         std::string lastCall;
+        std::map<std::string, std::string> reasons = {};  // what the library says of a refusal
     };
     const std::string jsgf = "#JSGF V1.0;grammar commands;public <command> = (rotate up) | (lamb);";
     const Row rows[] = {
@@ -90,6 +92,15 @@ TEST_F(DesktopFake, InitialisationStopsAtTheFirstRefusal) {
          "0",
          {"log:start initialization", "error:crash on init  " + kModels + "ru_RU/", "init:false"},
          "runRecognizerSetup " + kModels + "ru_RU/"},
+        {"model refused with its reason",
+         {"runRecognizerSetup " + kModels + "ru_RU/"},
+         "",
+         "ru_RU",
+         "0",
+         {"log:start initialization", "error:crash on init  " + kModels + "ru_RU/",
+          "error:missing model file '" + kModels + "ru_RU/means'", "init:false"},
+         "runRecognizerSetup " + kModels + "ru_RU/",
+         {{"runRecognizerSetup " + kModels + "ru_RU/", "missing model file '" + kModels + "ru_RU/means'"}}},
         {"second of three words refused",
          {"addWordIntoDictionary up | AH P"},
          "",
@@ -141,10 +152,19 @@ TEST_F(DesktopFake, InitialisationStopsAtTheFirstRefusal) {
          {"error:no capture device at index 7 (2 in the list); taking the first", "log:Desk microphone",
           "log:start initialization"},
          "addGrammarString main | " + jsgf},
+        {"index equal to the number of devices: one past the last",
+         {},
+         "",
+         "en_US",
+         "2",
+         {"error:no capture device at index 2 (2 in the list); taking the first", "log:Desk microphone",
+          "log:start initialization"},
+         "addGrammarString main | " + jsgf},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fake.refused = row.refused;
+        fake.reasons = row.reasons;
         fake.calls.clear();
         voice.parent = RecordingParent();
         std::vector<GrammarFileStruct> records = grammars;

@@ -18,9 +18,11 @@ struct FakeSpeechLibrary {
     std::set<void*> handles;          // every handle a call other than makeSR carried
     std::vector<std::uint8_t> bytes;  // the PCM fed, as handed over
 
-    std::deque<const char*> results;  // what getRecognitionResult returns, in turn; then null
-    std::set<std::string> refused;    // calls (with arguments) that return false
-    std::set<std::string> missing;    // entry points the library lacks
+    std::deque<const char*> results;             // what getRecognitionResult returns, in turn; then null
+    std::set<std::string> refused;               // calls (with arguments) that return false
+    std::set<std::string> missing;               // entry points the library lacks
+    std::map<std::string, std::string> reasons;  // what a refused call tells the crash receiver
+    void (*crashReceiver)(const char*) = nullptr;
     std::uintptr_t lastHandle = 0x5000;
 
     static inline FakeSpeechLibrary* current = nullptr;
@@ -86,6 +88,8 @@ struct FakeSpeechLibrary {
                  current->results.pop_front();
                  return text;
              })},
+            {"setCrashReciever",
+             address(+[](void*, void (*receiver)(const char*)) { current->crashReceiver = receiver; })},
             {"disposeSR", address(+[](void* sr) {
                  record(sr, "disposeSR " + std::to_string(reinterpret_cast<std::uintptr_t>(sr)));
              })},
@@ -103,7 +107,11 @@ private:
     static std::int32_t record(void* sr, const std::string& call) {
         current->handles.insert(sr);
         current->calls.push_back(call);
-        return current->refused.contains(call) ? 0 : 1;
+        if (!current->refused.contains(call)) return 1;
+        if (auto reason = current->reasons.find(call);
+            reason != current->reasons.end() && current->crashReceiver)
+            current->crashReceiver(reason->second.c_str());
+        return 0;
     }
     static std::string number(double value) {
         std::ostringstream out;

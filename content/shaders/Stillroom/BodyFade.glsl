@@ -7,22 +7,16 @@ uniform vec4 _ColorTop = vec4(1.0);
 uniform vec4 _ColorBottom = vec4(0.4, 0.6, 1.0, 1.0);
 uniform vec4 _OutlineColor = vec4(1.0);
 uniform float _OutlineOpacity = 1.0;
+//! include Stillroom/Include/LitVertex
 
 #ifdef VERTEX
 out float v_height;
-out vec3 v_normal;
-out vec3 v_world;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
     v_height = clamp(a_position.y * 0.5 + 0.5, 0.0, 1.0);
-    gl_Position = u_proj * u_view * world;
+    gl_Position = stillroomLitVertex();
 }
 #else
 in float v_height;
-in vec3 v_normal;
-in vec3 v_world;
 out vec4 fragColor;
 void main() {
     vec4 body = mix(_ColorBottom, _ColorTop, v_height);

@@ -9,25 +9,19 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform sampler2D _Mask;
 uniform int u_has_Mask;
+//! include Stillroom/Include/LitVertex
 
 #ifdef VERTEX
 out vec2 v_uv;
 out vec2 v_mask;
-out vec3 v_normal;
-out vec3 v_world;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
     v_mask = a_uv * _MaskScale.xy + _MaskOffset.xy;
-    gl_Position = u_proj * u_view * world;
+    gl_Position = stillroomLitVertex();
 }
 #else
 in vec2 v_uv;
 in vec2 v_mask;
-in vec3 v_normal;
-in vec3 v_world;
 out vec4 fragColor;
 void main() {
     bool inside = all(greaterThanEqual(v_mask, vec2(0.0))) && all(lessThanEqual(v_mask, vec2(1.0)));

@@ -3,19 +3,11 @@
 //! cull off
 uniform vec4 _Color = vec4(1.0);
 uniform float _Opacity = 1.0;
+//! include Stillroom/Include/LitVertex
 
 #ifdef VERTEX
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
-    gl_Position = u_proj * u_view * world;
-}
+void main() { gl_Position = stillroomLitVertex(); }
 #else
-in vec3 v_normal;
-in vec3 v_world;
 out vec4 fragColor;
 void main() {
     vec3 toEye = normalize(u_cameraPos - v_world);

@@ -4,19 +4,11 @@
 uniform vec4 _Color = vec4(1.0);
 uniform vec4 _EmissionColor = vec4(0.0, 0.0, 0.0, 1.0);
 uniform float _Opacity = 1.0;
+//! include Stillroom/Include/LitVertex
 
 #ifdef VERTEX
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
-    gl_Position = u_proj * u_view * world;
-}
+void main() { gl_Position = stillroomLitVertex(); }
 #else
-in vec3 v_normal;
-in vec3 v_world;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(v_normal);

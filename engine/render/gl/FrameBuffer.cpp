@@ -15,8 +15,8 @@ void FrameBuffer::release() {
     depth_ = color_ = fbo_ = 0;
 }
 
-void FrameBuffer::resize(int width, int height, bool depth) {
-    if (fbo_ && width == width_ && height == height_) return;
+bool FrameBuffer::resize(int width, int height, bool depth) {
+    if (fbo_ && width == width_ && height == height_) return false;
     release();
     width_ = width;
     height_ = height;
@@ -39,6 +39,7 @@ void FrameBuffer::resize(int width, int height, bool depth) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("an offscreen picture of " + std::to_string(width) + " x " +
                                  std::to_string(height) + " cannot be made");
+    return true;
 }
 
 void FrameBuffer::bind() const {

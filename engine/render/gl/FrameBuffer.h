@@ -9,8 +9,9 @@ public:
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
-    // (Re)makes the buffers at this size; nothing happens when the size is unchanged.
-    void resize(int width, int height, bool depth = true);
+    // (Re)makes the buffers at this size; nothing happens when the size is unchanged. True when made
+    // (GL's framebuffer and texture bindings then changed).
+    bool resize(int width, int height, bool depth = true);
     void bind() const;
 
     unsigned fbo() const { return fbo_; }

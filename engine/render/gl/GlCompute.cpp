@@ -111,7 +111,7 @@ void GlCompute::dispatch(ComputeShader& shader, int kernel, int groupsX, int gro
     const unsigned program = kernelProgram(shader, kernel);
     if (!program) return;
     glUseProgram(program);
-    gl_.binder.forget();
+    gl_.state.invalidate();  // a kernel binds a program and textures of its own
     for (const auto& [name, value] : shader.floats()) {
         const GLint loc = glGetUniformLocation(program, name.c_str());
         if (loc >= 0) glUniform1f(loc, value);
@@ -162,9 +162,9 @@ void GlCompute::drawProceduralPoints(Material& material, int /*pass*/, int verte
     const GLint eyeIndex = glGetUniformLocation(p->id(), "u_eyeIndex");
     for (int i = 0; i < targetCount_; ++i) {
         const Target& t = targets_[static_cast<size_t>(i)];
-        t.picture->bind();
-        glViewport(0, 0, t.view.width, t.view.height);
-        gl_.binder.use(*p, t.view, Mat4(1.0f));
+        gl_.state.bindFramebuffer(t.picture->fbo());
+        gl_.binder.setView(t.view, t.x);
+        gl_.binder.use(*p, Mat4(1.0f));
         gl_.binder.applyMaterial(*p, &material);
         gl_.binder.applyState(*p);
         for (const auto& [name, m] : material.matrices()) {
@@ -175,10 +175,8 @@ void GlCompute::drawProceduralPoints(Material& material, int /*pass*/, int verte
         unsigned binding = 0;
         for (const auto& [name, buffer] : material.buffers())
             if (buffer) bindBuffer(p->id(), name, *buffer, binding);
-        glBindVertexArray(emptyVao_);
+        gl_.state.bindVertexArray(emptyVao_);
         glDrawArraysInstanced(GL_POINTS, 0, vertexCount, instanceCount);
-        ++gl_.drawCalls;
+        gl_.state.countDraw();
     }
-    glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
 }

@@ -32,6 +32,8 @@ public:
         const FrameBuffer* picture = nullptr;
         RenderView view;
         int eye = 0;
+        int x = 0;  // where the eye's part of the picture starts (both eyes side by side: the right's at its
+                    // width)
     };
 
     GlCompute(World& world, GlResources& gl);

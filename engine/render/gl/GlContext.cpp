@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlContext.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <stdexcept>
 
@@ -94,4 +96,46 @@ std::string GlContext::description() const {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     return text(GL_VERSION) + ", " + text(GL_RENDERER);
+}
+
+bool GlContext::graphicsBinding(GraphicsBinding& out) const {
+    out = GraphicsBinding{};
+    glGetIntegerv(GL_MAJOR_VERSION, &out.glMajor);
+    glGetIntegerv(GL_MINOR_VERSION, &out.glMinor);
+    // SDL2 draws through EGL offscreen and on Wayland, through GLX on X11 unless told otherwise.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11" && glXGetCurrentContext()) {
+        Display* display = glXGetCurrentDisplay();
+        GLXContext context = glXGetCurrentContext();
+        int id = 0, screen = 0, count = 0;
+        glXQueryContext(display, context, GLX_FBCONFIG_ID, &id);
+        glXQueryContext(display, context, GLX_SCREEN, &screen);
+        const int attributes[] = {GLX_FBCONFIG_ID, id, None};
+        GLXFBConfig* configs = glXChooseFBConfig(display, screen, attributes, &count);
+        if (!configs || count < 1) return false;
+        int visual = 0;
+        glXGetFBConfigAttrib(display, configs[0], GLX_VISUAL_ID, &visual);
+        out.kind = GraphicsBinding::Kind::Glx;
+        out.display = display;
+        out.context = context;
+        out.config = configs[0];
+        out.drawable = glXGetCurrentDrawable();
+        out.visualId = static_cast<unsigned>(visual);
+        XFree(configs);
+        return true;
+    }
+    EGLContext context = eglGetCurrentContext();
+    if (context == EGL_NO_CONTEXT) return false;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0, count = 0;
+    eglQueryContext(display, context, EGL_CONFIG_ID, &id);
+    const EGLint attributes[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) return false;
+    out.kind = GraphicsBinding::Kind::Egl;
+    out.display = display;
+    out.context = context;
+    out.config = config;
+    out.getProcAddress = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
+    return true;
 }

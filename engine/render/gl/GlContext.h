@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/GraphicsBinding.h"
+
 struct SDL_Window;
 class Logger;
 
@@ -22,6 +24,9 @@ public:
     void swap();
     // "4.5 (Core Profile) Mesa ..., llvmpipe ..."
     std::string description() const;
+    // The context's native handles (GLX in a window on X11, else EGL), for a device API to draw with it;
+    // false when neither answers for the current context.
+    bool graphicsBinding(GraphicsBinding& out) const;
 
 private:
     bool open(bool window, int width, int height, const std::string& title, std::string& why);

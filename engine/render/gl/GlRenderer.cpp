@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/RendererPass.h"
 #include "engine/render/gl/SkyboxPass.h"
+#include "engine/render/gl/SnapshotWriter.h"
 #include "engine/render/gl/StereoCompositor.h"
 #include "engine/render/gl/UiPass.h"
 
@@ -32,11 +32,14 @@ GlRenderer::GlRenderer(World& world, RendererOptions options) : world_(world), o
     context_ = std::make_unique<GlContext>(options_.window, options_.eyeWidth * 2, options_.eyeHeight,
                                            options_.title, world_.log());
     gl_ = std::make_unique<GlResources>(world_);
-    output_ = std::make_unique<StereoCompositor>(options_.eyeWidth, options_.eyeHeight);
+    gl_->state.setCounting(options_.countCalls);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    output_ = std::make_unique<StereoCompositor>(world_, options_.eyeWidth, options_.eyeHeight);
     skybox_ = std::make_unique<SkyboxPass>(*gl_);
     renderers_ = std::make_unique<RendererPass>(*gl_);
     portals_ = std::make_unique<PortalPass>(*gl_);
     ui_ = std::make_unique<UiPass>(*gl_);
+    captures_ = std::make_unique<SnapshotWriter>();
     glow_ = std::make_unique<GlowPass>(*gl_);
     // Compute kernels and procedural draws share the renderer's context and resources.
     compute_ =
@@ -57,7 +60,11 @@ GlRenderer::~GlRenderer() {
 }
 
 int GlRenderer::drawCalls() const {
-    return gl_->drawCalls;
+    return gl_->state.frameCounts().drawCalls;
+}
+
+const GlState::Counts& GlRenderer::frameCalls() const {
+    return gl_->state.frameCounts();
 }
 
 bool GlRenderer::hasWindow() const {
@@ -78,11 +85,15 @@ void GlRenderer::frame() {
     Scene* scene = world_.scenes().activeScene();
     Cameras* cameras = world_.service<Cameras>();
     drawing_ = options_.drawEveryFrame || capturePending_;
-    if (drawing_) gl_->drawCalls = 0;
+    if (drawing_) {
+        gl_->state.beginFrame();
+        gl_->state.invalidate();  // what the frame sets, it sets itself
+        singlePass_ = singlePassSource_ ? singlePassSource_() : options_.singlePassStereo;
+    }
     if (!scene || !cameras) {
         if (drawing_) {
             output_->clearOutput();
-            output_->present(*context_);
+            endFrame();
         }
         return;
     }
@@ -122,8 +133,21 @@ void GlRenderer::frame() {
         output_->clearOutput();
     else
         output_->compose(stereo);
+    endFrame();
+}
+
+void GlRenderer::endFrame() {
     output_->present(*context_);
     if (capturePending_) writeCapture();
+    gl_->state.invalidate();  // the output's blits bind framebuffers of their own
+    gl_->state.endFrame();
+    const GlState::Counts& c = gl_->state.frameCounts();
+    totalCalls_.drawCalls += c.drawCalls;
+    totalCalls_.stateChanges += c.stateChanges;
+    totalCalls_.programChanges += c.programChanges;
+    totalCalls_.uniformUploads += c.uniformUploads;
+    totalCalls_.bufferUploads += c.bufferUploads;
+    ++framesDrawn_;
 }
 
 void GlRenderer::drawCamera(Camera& camera, bool screen) {
@@ -146,14 +170,15 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 RenderView v =
                     RenderView::make(poseMatrix(t.position(), t.rotation()), proj, fb->width(), fb->height());
                 v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
-                fb->bind();
+                gl_->state.invalidate();  // the target may just have been made
+                gl_->state.bindFramebuffer(fb->fbo());
                 renderView(v, scene, true, 0);
                 drawn[drawnCount++] = {fb, v, 0};
             }
         } else if (screen && camera.stereo) {
             if (eyeScaleSource_) setEyeTextureScale(eyeScaleSource_());
-            const int w = std::max(1, static_cast<int>(std::lround(options_.eyeWidth * eyeScale_)));
-            const int h = std::max(1, static_cast<int>(std::lround(options_.eyeHeight * eyeScale_)));
+            int w = 0, h = 0;
+            output_->eyeSize(eyeScale_, w, h);
             // The eyes as the camera holds them for the frame; a world without the eyes service gets the
             // simulated head's here.
             if (!world_.service<StereoEyes>()) {
@@ -161,15 +186,35 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 StereoEyes::place(camera, {EyeView::simulated(0, camera.fieldOfView, aspect),
                                            EyeView::simulated(1, camera.fieldOfView, aspect)});
             }
+            RenderView eyes[2];
             for (int eye = 0; eye < 2; ++eye) {
-                RenderView v = RenderView::fromView(camera.stereoViewMatrix(eye),
-                                                    camera.stereoProjectionMatrix(eye), w, h);
-                v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
-                FrameBuffer& picture = output_->bindEye(eye, w, h);
-                renderView(v, scene, true, eye);
-                if (camera.renderPostProcessing) glow_->apply(picture);
-                ui_->drawOverlay(v, reticle_);
-                drawn[drawnCount++] = {&picture, v, eye};
+                eyes[eye] = RenderView::fromView(camera.stereoViewMatrix(eye),
+                                                 camera.stereoProjectionMatrix(eye), w, h);
+                eyes[eye].cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
+            }
+            bool remade = false;
+            if (singlePass_) {
+                // Both eyes in each draw, side by side.
+                FrameBuffer& fb = output_->bothEyes(w, h, remade);
+                if (remade) gl_->state.invalidate();
+                gl_->state.bindFramebuffer(fb.fbo());
+                RenderView both = eyes[0];
+                both.right = &eyes[1];
+                renderView(both, scene, true, 0);
+                if (camera.renderPostProcessing) glow_->apply(fb);
+                ui_->drawOverlay(both, reticle_);
+                for (int eye = 0; eye < 2; ++eye)
+                    drawn[drawnCount++] = {&fb, eyes[eye], eye, eye * w};
+            } else {
+                for (int eye = 0; eye < 2; ++eye) {
+                    FrameBuffer& fb = output_->eye(eye, w, h, remade);
+                    if (remade) gl_->state.invalidate();
+                    gl_->state.bindFramebuffer(fb.fbo());
+                    renderView(eyes[eye], scene, true, eye);
+                    if (camera.renderPostProcessing) glow_->apply(fb);
+                    ui_->drawOverlay(eyes[eye], reticle_);
+                    drawn[drawnCount++] = {&fb, eyes[eye], eye};
+                }
             }
         } else {
             const int w = screenWidth(), h = screenHeight();
@@ -177,7 +222,7 @@ void GlRenderer::drawCamera(Camera& camera, bool screen) {
                 glm::perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearPlane, farPlane);
             RenderView v = RenderView::make(poseMatrix(t.position(), t.rotation()), proj, w, h);
             v.cullingMask = static_cast<std::uint32_t>(camera.cullingMask);
-            output_->output().bind();
+            gl_->state.bindFramebuffer(output_->output().fbo());
             renderView(v, scene, true, 0);
             if (camera.renderPostProcessing) glow_->apply(output_->output());
             ui_->drawOverlay(v, reticle_ && camera.gameObject().compareTag("MainCamera"));
@@ -195,27 +240,29 @@ void GlRenderer::renderView(RenderView& v, Scene& scene, bool withPortals, int e
     if (withPortals)
         portals_->drawViews(v, scene, eye,
                             [this](RenderView& pv, Scene& s, int e) { renderView(pv, s, false, e); });
-    GLint fb = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fb));
-    glViewport(0, 0, v.width, v.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
+    // The framebuffer bound is the view's (the portal pass binds it back after its own).
+    gl_->binder.setView(v);
+    gl_->state.depthMask(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl_->binder.forget();
     skybox_->draw(v, scene);
     renderers_->collect(v);
     renderers_->drawOpaque(v);
     if (withPortals) portals_->drawSurfaces(v, eye);
     renderers_->drawTransparent(v);
     ui_->drawWorld(v);
-    glBindVertexArray(0);
 }
 
 void GlRenderer::writeCapture() {
     capturePending_ = false;
     int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels = readPixels(w, h);
-    if (!stbi_write_png(pendingCapture_.string().c_str(), w, h, 4, pixels.data(), w * 4))
+    std::vector<std::uint8_t> rows = output_->readRows(w, h);
+    if (!captures_->write(pendingCapture_, std::move(rows), w, h))
         world_.log().error("snapshot " + pendingCapture_.string() + ": cannot write the file");
+}
+
+std::vector<std::filesystem::path> GlRenderer::finishCaptures() {
+    std::vector<std::filesystem::path> failed = captures_->wait();
+    for (const auto& file : failed)
+        world_.log().error("snapshot " + file.string() + ": cannot write the file");
+    return failed;
 }

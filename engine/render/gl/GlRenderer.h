@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/gl/FrameBuffer.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/RendererOptions.h"
 
 class Camera;
@@ -20,6 +21,7 @@ class PortalPass;
 class RendererPass;
 class Scene;
 class SkyboxPass;
+class SnapshotWriter;
 class StereoCompositor;
 class GlowPass;
 class UiPass;
@@ -45,7 +47,6 @@ struct RenderView;
 // pictures that camera drew.
 class GlRenderer : public RenderService {
 public:
-
     // Throws std::runtime_error when no OpenGL 4.3 context can be made.
     GlRenderer(World& world, RendererOptions options);
     ~GlRenderer() override;
@@ -55,6 +56,7 @@ public:
     int screenHeight() const override { return options_.eyeHeight; }
     int drawCalls() const override;
     bool captureFrame(const std::filesystem::path& png) override;
+    std::vector<std::filesystem::path> finishCaptures() override;
 
     bool hasWindow() const;
     GlContext& context() { return *context_; }
@@ -63,6 +65,14 @@ public:
     float eyeTextureScale() const { return eyeScale_; }
     // Where the scale comes from each frame (the stereo display's setting), when there is a display.
     void setEyeTextureScaleSource(std::function<float()> source) { eyeScaleSource_ = std::move(source); }
+    // Whether a stereo camera draws both eyes in each draw (single-pass, instanced) rather than one pass per
+    // eye, asked each frame (the stereo display's mode), when there is a display; else the option's.
+    void setSinglePassSource(std::function<bool()> source) { singlePassSource_ = std::move(source); }
+    // The GL calls of the last frame drawn; all but the draw calls are counted only with the option
+    // countCalls. totalCalls() adds up every frame drawn.
+    const GlState::Counts& frameCalls() const;
+    const GlState::Counts& totalCalls() const { return totalCalls_; }
+    int framesDrawn() const { return framesDrawn_; }
     // Whether the gaze reticle shows at the centre of each eye (it does by default).
     void setReticleShown(bool shown) { reticle_ = shown; }
     // The last picture drawn: RGBA, rows top first.
@@ -72,6 +82,7 @@ private:
     void frame();
     void drawCamera(Camera& camera, bool screen);
     void renderView(RenderView& v, Scene& scene, bool withPortals, int eye);
+    void endFrame();
     void writeCapture();
 
     World& world_;
@@ -89,8 +100,13 @@ private:
 
     float eyeScale_ = 1.0f;
     std::function<float()> eyeScaleSource_;
+    std::function<bool()> singlePassSource_;
+    bool singlePass_ = true;
+    GlState::Counts totalCalls_;
+    int framesDrawn_ = 0;
     bool drawing_ = false;
     bool reticle_ = true;
     std::filesystem::path pendingCapture_;
     bool capturePending_ = false;
+    std::unique_ptr<SnapshotWriter> captures_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace {
@@ -38,13 +39,18 @@ void GlowPass::fullScreen(const char* shader, unsigned source, FrameBuffer* targ
     if (int l = glGetUniformLocation(p->id(), "_Direction"); l >= 0) glUniform2f(l, x, y);
     if (int l = glGetUniformLocation(p->id(), "_Intensity"); l >= 0) glUniform1f(l, x);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++gl_.drawCalls;
+    gl_.state.countDraw();
 }
 
 void GlowPass::apply(FrameBuffer& picture) {
     const int w = std::max(1, picture.width() / kDownscale), h = std::max(1, picture.height() / kDownscale);
     bright_.resize(w, h, false);
     blurred_.resize(w, h, false);
+    // The full-screen draws cover the whole picture at once, not once per eye.
+    RenderView whole;
+    whole.width = picture.width();
+    whole.height = picture.height();
+    gl_.binder.setView(whole);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -58,6 +64,5 @@ void GlowPass::apply(FrameBuffer& picture) {
     glBlendFunc(GL_ONE, GL_ONE);
     fullScreen(kAdd, bright_.color(), nullptr, picture.width(), picture.height(), kIntensity, 0.0f);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    gl_.binder.forget();
+    gl_.state.invalidate();  // set around the state kept
 }

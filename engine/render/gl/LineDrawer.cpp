@@ -32,6 +32,8 @@ void LineDrawer::draw(const RenderView& v, ShaderProgram& p, const Material* mat
     const auto* beam = line.getComponentInParent<DissolvingBeam>();
     const Color tint(1.0f, 1.0f, 1.0f, beam ? 1.0f - beam->dissolve() : 1.0f);
     vertices_.clear();
+    // Facing the eye, or the point between the eyes when both are drawn at once.
+    const Vec3 eye = v.right ? (v.position + v.right->position) * 0.5f : v.position;
     float along = 0.0f;
     for (size_t i = 0; i < pts.size(); ++i) {
         if (i > 0) along += glm::distance(pts[i - 1], pts[i]);
@@ -40,16 +42,15 @@ void LineDrawer::draw(const RenderView& v, ShaderProgram& p, const Material* mat
         const float u = total > 0.0f ? along / total : 0.0f;
         const float width = line.startWidth + (line.endWidth - line.startWidth) * u;
         // Across the line, facing the eye.
-        Vec3 side = glm::cross(dir, v.position - pts[i]);
+        Vec3 side = glm::cross(dir, eye - pts[i]);
         const float len = glm::length(side);
         side = len > 1e-6f ? side / len * (width * 0.5f) : Vec3(width * 0.5f, 0, 0);
         vertices_.push_back({pts[i] - side, Vec2(u, 0.0f), tint});
         vertices_.push_back({pts[i] + side, Vec2(u, 1.0f), tint});
     }
-    gl_.binder.use(p, v, Mat4(1.0f));
+    gl_.binder.use(p, Mat4(1.0f));
     gl_.binder.applyMaterial(p, material);
     gl_.binder.applyState(p);
-    glDisable(GL_CULL_FACE);
-    gl_.stream.draw(vertices_, GL_TRIANGLE_STRIP);
-    ++gl_.drawCalls;
+    gl_.state.enable(GL_CULL_FACE, false);
+    gl_.stream.draw(gl_.state, vertices_, GL_TRIANGLE_STRIP, v.eyes());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlState.h"
 
 MeshCache::~MeshCache() {
     for (auto& [m, g] : meshes_)
@@ -27,6 +28,7 @@ MeshCache::GpuMesh* MeshCache::get(Mesh& mesh) {
         meshes_.erase(it);
     }
     if (mesh.indices.empty()) return nullptr;
+    state_.invalidate();  // making the copy binds its vertex array and buffers
     GpuMesh g;
     g.mesh = &mesh;
     std::vector<float> interleaved;
@@ -56,6 +58,8 @@ MeshCache::GpuMesh* MeshCache::get(Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
+    state_.countBufferUpload();
+    state_.countBufferUpload();
     g.count = static_cast<int>(mesh.indices.size());
     return &(meshes_[&mesh] = std::move(g));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 
+class GlState;
 class Mesh;
 
 // The GL copies of meshes: one vertex array per mesh (position, normal, uv interleaved; 32-bit
@@ -16,7 +17,7 @@ public:
         int count = 0;  // indices
     };
 
-    MeshCache() = default;
+    explicit MeshCache(GlState& state) : state_(state) {}
     ~MeshCache();
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
@@ -27,5 +28,6 @@ public:
 private:
     static void release(GpuMesh& g);
 
+    GlState& state_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
 };

@@ -11,33 +11,36 @@
 ParticleDrawer::ParticleDrawer(GlResources& gl) : gl_(gl) {
     const float corners[] = {-0.5f, -0.5f, 0, 0, 0, 0.5f, -0.5f, 0, 1, 0,
                              -0.5f, 0.5f,  0, 0, 1, 0.5f, 0.5f,  0, 1, 1};
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
     glGenBuffers(1, &quad_);
     glBindBuffer(GL_ARRAY_BUFFER, quad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &instances_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribDivisor(3, 1);
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(4, 1);
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    glVertexAttribDivisor(5, 1);
+    glGenVertexArrays(2, vao_);
+    for (int eyes = 1; eyes <= 2; ++eyes) {
+        glBindVertexArray(vao_[eyes - 1]);
+        glBindBuffer(GL_ARRAY_BUFFER, quad_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        const GLsizei stride = 9 * sizeof(float);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribDivisor(3, static_cast<GLuint>(eyes));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glVertexAttribDivisor(4, static_cast<GLuint>(eyes));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glVertexAttribDivisor(5, static_cast<GLuint>(eyes));
+    }
     glBindVertexArray(0);
 }
 
 ParticleDrawer::~ParticleDrawer() {
-    glDeleteVertexArrays(1, &vao_);
+    glDeleteVertexArrays(2, vao_);
     glDeleteBuffers(1, &quad_);
     glDeleteBuffers(1, &instances_);
 }
@@ -73,14 +76,16 @@ void ParticleDrawer::draw(const RenderView& v, ShaderProgram& p, const Material*
                              {at.x, at.y, at.z, particle.startSize, particle.startColor.r,
                               particle.startColor.g, particle.startColor.b, particle.startColor.a, life});
     }
-    gl_.binder.use(p, v, Mat4(1.0f));
+    gl_.binder.use(p, Mat4(1.0f));
     gl_.binder.applyMaterial(p, material);
     gl_.binder.applyState(p);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    GlState& s = gl_.state;
+    s.enable(GL_CULL_FACE, false);
+    s.bindVertexArray(vao_[v.eyes() - 1]);
+    s.bindArrayBuffer(instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, ps.particleCount());
-    ++gl_.drawCalls;
+    s.countBufferUpload();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, ps.particleCount() * v.eyes());
+    s.countDraw();
 }

@@ -11,7 +11,7 @@ struct GlResources;
 struct RenderView;
 
 // Draws a particle system's live particles as camera-facing quads: one corner quad instanced once per
-// particle, each instance its centre and size, colour and the fraction of its life left.
+// particle (and eye), each instance its centre and size, colour and the fraction of its life left.
 class ParticleDrawer {
 public:
     explicit ParticleDrawer(GlResources& gl);
@@ -26,6 +26,8 @@ public:
 
 private:
     GlResources& gl_;
-    unsigned vao_ = 0, quad_ = 0, instances_ = 0;
+    // One vertex array per number of eyes a draw covers: a particle's data stands for that many instances.
+    unsigned vao_[2] = {0, 0};
+    unsigned quad_ = 0, instances_ = 0;
     std::vector<float> instanceData_;
 };

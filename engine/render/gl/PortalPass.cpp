@@ -52,25 +52,34 @@ void PortalPass::drawViews(const RenderView& v, Scene& scene, int eye, const Dra
         const float radius = 0.75f * maxScale(here.localToWorldMatrix());
         if (maxD <= 0.0f || d > maxD || radius <= 0.0f || !v.visible(here.position(), radius)) return;
         const Transform& there = p.partner->transform();
-        // The eye placed relative to the partner as it stands relative to this surface.
-        const Mat4 eyeToWorld = glm::inverse(kFlipZ * v.view);
-        const Mat4 moved = poseMatrix(there.position(), there.rotation()) *
-                           glm::inverse(poseMatrix(here.position(), here.rotation())) * eyeToWorld;
-        RenderView pv = RenderView::make(moved, v.proj, v.width, v.height);
-        pv.cullingMask = v.cullingMask;
-        // Only what lies beyond the partner's plane, seen from the moved eye, is drawn.
-        Vec3 n = there.forward();
-        if (glm::dot(n, pv.position - there.position()) > 0.0f) n = -n;
-        Vec4 planeWorld(n, -glm::dot(n, there.position()));
-        Vec4 planeView = glm::transpose(glm::inverse(pv.view)) * planeWorld;
-        if (planeView.w < 0.0f) pv.proj = obliqueNear(v.proj, planeView);
+        const Mat4 throughPortal = poseMatrix(there.position(), there.rotation()) *
+                                   glm::inverse(poseMatrix(here.position(), here.rotation()));
+        // The eye placed relative to the partner as it stands relative to this surface; only what lies
+        // beyond the partner's plane, seen from the moved eye, is drawn.
+        auto moved = [&](const RenderView& e) {
+            RenderView pv =
+                RenderView::make(throughPortal * glm::inverse(kFlipZ * e.view), e.proj, e.width, e.height);
+            Vec3 n = there.forward();
+            if (glm::dot(n, pv.position - there.position()) > 0.0f) n = -n;
+            Vec4 planeWorld(n, -glm::dot(n, there.position()));
+            Vec4 planeView = glm::transpose(glm::inverse(pv.view)) * planeWorld;
+            if (planeView.w < 0.0f) pv.proj = obliqueNear(e.proj, planeView);
+            pv.cullingMask = e.cullingMask;
+            return pv;
+        };
+        RenderView pv = moved(v);
+        RenderView right;
+        if (v.right) {
+            right = moved(*v.right);
+            pv.right = &right;
+        }
         auto& fb = views_[{&p, eye}];
         if (!fb) fb = std::make_unique<FrameBuffer>();
-        fb->resize(v.width, v.height);
-        fb->bind();
+        if (fb->resize(v.targetWidth(), v.height)) gl_.state.invalidate();
+        gl_.state.bindFramebuffer(fb->fbo());
         drawView(pv, scene, eye);
     });
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outer));
+    gl_.state.bindFramebuffer(static_cast<GLuint>(outer));
 }
 
 void PortalPass::drawSurfaces(const RenderView& v, int eye) {
@@ -86,16 +95,19 @@ void PortalPass::drawSurfaces(const RenderView& v, int eye) {
         if (maxD <= 0.0f || d > maxD) return;
         // Full within half the maximum distance, fading out to nothing at it.
         const float fade = 1.0f - glm::smoothstep(0.5f * maxD, maxD, d);
-        gl_.binder.use(*portal, v, model);
+        gl_.binder.use(*portal, model);
         gl_.binder.applyMaterial(*portal, nullptr);
         gl_.binder.applyState(*portal);
-        glDisable(GL_CULL_FACE);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, it->second->color());
-        if (portal->engine().fade >= 0) glUniform1f(portal->engine().fade, fade);
+        GlState& s = gl_.state;
+        s.enable(GL_CULL_FACE, false);
+        s.bindTexture(0, it->second->color());
+        if (portal->engine().fade >= 0) {
+            glUniform1f(portal->engine().fade, fade);
+            s.countUniforms();
+        }
         MeshCache::GpuMesh* q = gl_.meshes.get(*quad_);
-        glBindVertexArray(q->vao);
-        glDrawElements(GL_TRIANGLES, q->count, GL_UNSIGNED_INT, nullptr);
-        ++gl_.drawCalls;
+        s.bindVertexArray(q->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, q->count, GL_UNSIGNED_INT, nullptr, v.eyes());
+        s.countDraw();
     });
 }

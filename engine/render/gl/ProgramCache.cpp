@@ -1,13 +1,12 @@
 #include "engine/render/gl/ProgramCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/assets/ContentPaths.h"
 #include "engine/assets/LoadError.h"
 #include "engine/core/World.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/ShaderProgram.h"
 
 namespace {
@@ -22,14 +21,9 @@ void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 )";
 
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
-ProgramCache::ProgramCache(World& world) : world_(world) {
+ProgramCache::ProgramCache(World& world, GlState& state) : world_(world), state_(state) {
     std::string error;
     error_ = ShaderProgram::build(kErrorShader, "error material", error);
     if (!error_) throw std::runtime_error("the error material does not build: " + error);
@@ -59,16 +53,21 @@ ShaderProgram* ProgramCache::get(const std::string& name) {
             try {
                 const std::filesystem::path at = paths->resolve(included);
                 if (!std::filesystem::is_regular_file(at, missing)) return std::nullopt;
-                return readText(at);
+                return ShaderProgram::readSource(at, included);
             } catch (const LoadError&) {
                 return std::nullopt;
             }
         };
-        built = ShaderProgram::build(readText(real), file, error, read);
+        try {
+            built = ShaderProgram::build(ShaderProgram::readSource(real, file), file, error, read);
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
         if (!built) world_.log().error(error + "\n(drawing with the error material)");
     } else if (!real.empty()) {
         world_.log().error("shader '" + name + "': no file " + file + "; drawing with the error material");
     }
+    state_.invalidate();  // building uses programs of its own
     ShaderProgram* p = built.get();
     programs_[name] = std::move(built);
     return p ? p : error_.get();

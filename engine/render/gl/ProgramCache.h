@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+class GlState;
 class ShaderProgram;
 class World;
 
@@ -13,7 +14,7 @@ class World;
 class ProgramCache {
 public:
     // Throws std::runtime_error when the error program itself does not build.
-    explicit ProgramCache(World& world);
+    ProgramCache(World& world, GlState& state);
     ~ProgramCache();
 
     ShaderProgram* get(const std::string& name);
@@ -21,6 +22,7 @@ public:
 
 private:
     World& world_;
+    GlState& state_;
     std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> programs_;
     std::unique_ptr<ShaderProgram> error_;
 };

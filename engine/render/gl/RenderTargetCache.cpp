@@ -1,6 +1,7 @@
 #include "engine/render/gl/RenderTargetCache.h"
 
 #include "engine/render/RenderTexture.h"
+#include "engine/render/gl/GlState.h"
 
 FrameBuffer* RenderTargetCache::get(RenderTexture& texture) {
     Target& t = targets_[&texture];
@@ -10,6 +11,6 @@ FrameBuffer* RenderTargetCache::get(RenderTexture& texture) {
     }
     if (texture.width <= 0 || texture.height <= 0) return nullptr;
     if (!t.buffer) t.buffer = std::make_unique<FrameBuffer>();
-    t.buffer->resize(texture.width, texture.height, texture.depth > 0);
+    if (t.buffer->resize(texture.width, texture.height, texture.depth > 0)) state_.invalidate();
     return t.buffer.get();
 }

@@ -6,12 +6,15 @@
 #include "engine/core/Ref.h"
 #include "engine/render/gl/FrameBuffer.h"
 
+class GlState;
 class RenderTexture;
 
 // The GL pictures behind render textures: made on first use, remade at the texture's size when it
 // changes, and anew when another texture comes to live where a destroyed one was.
 class RenderTargetCache {
 public:
+    explicit RenderTargetCache(GlState& state) : state_(state) {}
+
     // nullptr while the texture has no size.
     FrameBuffer* get(RenderTexture& texture);
 
@@ -20,5 +23,6 @@ private:
         Ref<RenderTexture> texture;
         std::unique_ptr<FrameBuffer> buffer;
     };
+    GlState& state_;
     std::unordered_map<const RenderTexture*, Target> targets_;
 };

@@ -29,6 +29,6 @@ RenderView RenderView::withPlanes(const Mat4& view, const Mat4& proj, Vec3 posit
 
 bool RenderView::visible(Vec3 centre, float radius) const {
     for (const auto& p : planes)
-        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return right && right->visible(centre, radius);
     return true;
 }

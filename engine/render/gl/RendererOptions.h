@@ -8,5 +8,7 @@ struct RendererOptions {
     int eyeWidth = 1280;  // one eye's picture; the output holds both side by side
     int eyeHeight = 720;
     std::string title = "Stillroom";
-    bool drawEveryFrame = true;  // false: draw only the frames a snapshot asks for
+    bool drawEveryFrame = true;    // false: draw only the frames a snapshot asks for
+    bool singlePassStereo = true;  // both eyes in each draw (instanced); false: one pass per eye
+    bool countCalls = false;       // count state changes and uploads per frame (draw calls always)
 };

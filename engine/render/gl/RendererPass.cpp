@@ -13,11 +13,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/RenderView.h"
 #include "engine/render/gl/ShaderProgram.h"
 
-RendererPass::RendererPass(GlResources& gl) : gl_(gl), particles_(gl), lines_(gl) {
+RendererPass::RendererPass(GlResources& gl) : gl_(gl), particles_(gl), lines_(gl), skinned_(gl) {
     opaque_.reserve(256);
     transparent_.reserve(256);
 }
@@ -58,8 +59,11 @@ void RendererPass::collect(const RenderView& v) {
         item.distance = glm::distance(v.position, centre);
         (item.program->state().transparent ? transparent_ : opaque_).push_back(item);
     });
+    // Opaque draws by program, then material (each switch costs uploads), then near to far.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
     });
 }
 
@@ -69,8 +73,9 @@ void RendererPass::drawOpaque(const RenderView& v) {
 }
 
 void RendererPass::drawTransparent(const RenderView& v) {
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Far to near, and in scene order at equal distances.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     for (const DrawItem& item : transparent_)
         draw(v, item);
 }
@@ -81,14 +86,18 @@ void RendererPass::draw(const RenderView& v, const DrawItem& item) {
     switch (item.kind) {
         case Kind::Mesh: {
             auto& mr = static_cast<MeshRenderer&>(r);
+            if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&mr); sk && mr.mesh->skinned()) {
+                skinned_.draw(v, p, item.material, *sk);
+                break;
+            }
             MeshCache::GpuMesh* g = gl_.meshes.get(*mr.mesh);
             if (!g) return;
-            gl_.binder.use(p, v, r.transform().localToWorldMatrix());
+            gl_.binder.use(p, r.transform().localToWorldMatrix());
             gl_.binder.applyMaterial(p, item.material);
             gl_.binder.applyState(p);
-            glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-            ++gl_.drawCalls;
+            gl_.state.bindVertexArray(g->vao);
+            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, v.eyes());
+            gl_.state.countDraw();
             break;
         }
         case Kind::Particles: {

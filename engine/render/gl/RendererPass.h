@@ -4,6 +4,7 @@
 
 #include "engine/render/gl/LineDrawer.h"
 #include "engine/render/gl/ParticleDrawer.h"
+#include "engine/render/gl/SkinnedMeshDrawer.h"
 
 class Material;
 class Renderer;
@@ -38,5 +39,6 @@ private:
     GlResources& gl_;
     ParticleDrawer particles_;
     LineDrawer lines_;
+    SkinnedMeshDrawer skinned_;
     std::vector<DrawItem> opaque_, transparent_;
 };

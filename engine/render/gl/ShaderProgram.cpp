@@ -2,47 +2,100 @@
 
 #include <epoxy/gl.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
+
+#include "engine/assets/LoadError.h"
 
 namespace {
 
 const char* kPrelude = R"(
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
-uniform mat4 u_view;
-uniform mat4 u_proj;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
-uniform float u_time;
-uniform float u_ambient;
-uniform vec2 u_viewportSize;
 const int MAX_LIGHTS = 8;
-uniform int u_lightCount;
-uniform vec3 u_lightPos[MAX_LIGHTS];
-uniform vec3 u_lightColor[MAX_LIGHTS];
-uniform float u_lightRange[MAX_LIGHTS];
+// What does not change within a view, for one eye or both (single-pass stereo: two instances per draw,
+// even ones the left eye's, odd ones the right eye's).
+layout(std140, binding = 0) uniform StillroomFrame {
+    mat4 stillroom_view[2];
+    mat4 stillroom_proj[2];
+    mat4 stillroom_invViewProj[2];
+    vec4 stillroom_eyePos[2];
+    vec4 stillroom_lightPos[MAX_LIGHTS];  // w: range
+    vec4 stillroom_lightColor[MAX_LIGHTS];
+    vec4 stillroom_target;  // the picture's width and height, the eyes drawn at once, the time
+    vec4 stillroom_scene;   // the ambient intensity, the number of lights
+};
+// The eye drawn for: in the vertex stage by instance, in the fragment stage by the half of the picture;
+// a program with a geometry stage draws one eye at a time.
+#if defined(VERTEX)
+int stillroomEye() { return stillroom_target.z > 1.5 ? gl_InstanceID % 2 : 0; }
+#elif defined(GEOMETRY)
+int stillroomEye() { return 0; }
+#else
+int stillroomEye() { return stillroom_target.z > 1.5 && gl_FragCoord.x >= 0.5 * stillroom_target.x ? 1 : 0; }
+#endif
+#define u_view (stillroom_view[stillroomEye()])
+#define u_proj (stillroom_proj[stillroomEye()])
+#define u_invViewProj (stillroom_invViewProj[stillroomEye()])
+#define u_cameraPos (stillroom_eyePos[stillroomEye()].xyz)
+#define u_viewportSize (stillroom_target.xy)
+#define u_time (stillroom_target.w)
+#define u_ambient (stillroom_scene.x)
+#define u_lightCount (int(stillroom_scene.y))
 // Point lights and the ambient intensity on a surface.
 vec3 stillroomLighting(vec3 worldPos, vec3 normal) {
     vec3 light = vec3(u_ambient);
     for (int i = 0; i < u_lightCount; ++i) {
-        vec3 d = u_lightPos[i] - worldPos;
+        vec3 d = stillroom_lightPos[i].xyz - worldPos;
         float dist = length(d);
-        float fall = clamp(1.0 - dist / max(u_lightRange[i], 1e-4), 0.0, 1.0);
-        light += u_lightColor[i] * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
+        float fall = clamp(1.0 - dist / max(stillroom_lightPos[i].w, 1e-4), 0.0, 1.0);
+        light += stillroom_lightColor[i].rgb * max(dot(normal, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
     return light;
 }
 #ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
+layout(location = 0) in vec3 stillroom_position;
+layout(location = 1) in vec3 stillroom_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_instance;
 layout(location = 4) in vec4 a_color;
 layout(location = 5) in float a_life;
+layout(location = 6) in uvec4 a_joints;
+layout(location = 7) in vec4 a_weights;
+// A skinned mesh's draw sets u_skinned and the skin's matrices; every other draw reads the mesh as it is.
+uniform int u_skinned;
+uniform mat4 u_joints[64];
+mat4 stillroomSkin() {
+    if (u_skinned == 0) return mat4(1.0);
+    return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
+           a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+}
+#define a_position (stillroomSkin() * vec4(stillroom_position, 1.0)).xyz
+#define a_normal (mat3(stillroomSkin()) * stillroom_normal)
+// The shader's own main runs first; the eye's half of the picture is chosen after it.
+#define main stillroomMain
 #endif
+)";
+
+// After the shader's own source, in the vertex stage: single-pass stereo puts each eye's clip
+// coordinates into its half of the picture and clips them at the middle.
+const char* kVertexEpilogue = R"(
+#undef main
+void main() {
+    stillroomMain();
+    int eye = stillroomEye();
+    if (stillroom_target.z > 1.5) {
+        float side = eye == 0 ? -1.0 : 1.0;
+        gl_Position.x = gl_Position.x * 0.5 + side * 0.5 * gl_Position.w;
+        gl_ClipDistance[0] = side * gl_Position.x;
+    } else {
+        gl_ClipDistance[0] = 1.0;
+    }
+}
 )";
 
 // "0:12(5): error: ..." (Mesa) or "0(12) : error ..." become "FILE:12: error: ...", FILE the one of that
@@ -95,9 +148,9 @@ GLuint compileWith(GLenum stage, const std::string& head, const std::string& sou
                    const std::vector<std::string>& files, std::string& error) {
     const std::string& file = files[0];
     const std::string lined = head + "#line 1 0\n";
-    const char* parts[] = {lined.c_str(), source.c_str()};
+    const char* parts[] = {lined.c_str(), source.c_str(), stage == GL_VERTEX_SHADER ? kVertexEpilogue : ""};
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -138,63 +191,21 @@ GLuint link(std::initializer_list<GLuint> stages, const std::vector<std::string>
     return id;
 }
 
-ShaderState parseState(const std::string& source, const std::string& file, std::string& error) {
-    ShaderState st;
-    bool zwriteSet = false, queueSet = false;
-    std::istringstream in(source);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.rfind("//!", 0) != 0) continue;
-        std::istringstream words(line.substr(3));
-        std::string key, value;
-        words >> key >> value;
-        auto bad = [&] {
-            error += file + ":" + std::to_string(number) + ": unknown setting '" + line + "'\n";
-        };
-        std::string included;
-        if (ShaderSource::includeName(line.substr(3), included)) continue;  // resolved when compiling
-        if (key == "blend") {
-            if (value == "alpha")
-                st.blend = ShaderState::Blend::Alpha;
-            else if (value == "additive")
-                st.blend = ShaderState::Blend::Additive;
-            else if (value == "off")
-                st.blend = ShaderState::Blend::Off;
-            else
-                bad();
-        } else if (key == "zwrite" && (value == "on" || value == "off")) {
-            st.zwrite = value == "on";
-            zwriteSet = true;
-        } else if (key == "ztest" && (value == "on" || value == "off")) {
-            st.ztest = value == "on";
-        } else if (key == "cull") {
-            if (value == "back")
-                st.cull = ShaderState::Cull::Back;
-            else if (value == "front")
-                st.cull = ShaderState::Cull::Front;
-            else if (value == "off")
-                st.cull = ShaderState::Cull::Off;
-            else
-                bad();
-        } else if (key == "geometry" && (value == "on" || value == "off")) {
-            st.geometry = value == "on";
-        } else if (key == "queue" && (value == "opaque" || value == "transparent")) {
-            st.transparent = value == "transparent";
-            queueSet = true;
-        } else {
-            bad();
-        }
-    }
-    if (st.blend != ShaderState::Blend::Off) {
-        if (!zwriteSet) st.zwrite = false;
-        if (!queueSet) st.transparent = true;
-    }
-    return st;
-}
-
 }  // namespace
+
+std::string ShaderProgram::readSource(const std::filesystem::path& realPath, const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(realPath, ec);
+    if (ec) throw LoadError(file + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxSourceBytes)
+        throw LoadError(file + ": " + std::to_string(size) + " bytes, more than a shader file may hold (" +
+                        std::to_string(kMaxSourceBytes) + ")");
+    std::ifstream in(realPath, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        throw LoadError(file + ": holds a NUL byte (at byte " + std::to_string(nul) + ")");
+    return text;
+}
 
 ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
@@ -203,7 +214,7 @@ ShaderProgram::~ShaderProgram() {
 std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& source, const std::string& file,
                                                     std::string& error, const ShaderSource::Reader& read) {
     error.clear();
-    ShaderState state = parseState(source, file, error);
+    ShaderState state = ShaderState::parse(source, file, error);
     if (!error.empty()) {
         error.pop_back();
         return nullptr;
@@ -252,17 +263,6 @@ void ShaderProgram::reflect() {
     auto loc = [&](const char* name) { return glGetUniformLocation(id_, name); };
     engine_.model = loc("u_model");
     engine_.normalMatrix = loc("u_normalMatrix");
-    engine_.view = loc("u_view");
-    engine_.proj = loc("u_proj");
-    engine_.cameraPos = loc("u_cameraPos");
-    engine_.time = loc("u_time");
-    engine_.ambient = loc("u_ambient");
-    engine_.lightCount = loc("u_lightCount");
-    engine_.lightPos = loc("u_lightPos");
-    engine_.lightColor = loc("u_lightColor");
-    engine_.lightRange = loc("u_lightRange");
-    engine_.viewportSize = loc("u_viewportSize");
-    engine_.invViewProj = loc("u_invViewProj");
     engine_.portalTex = loc("u_portalTex");
     engine_.fade = loc("u_fade");
     engine_.atlas = loc("u_atlas");

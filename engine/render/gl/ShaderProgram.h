@@ -1,33 +1,18 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/MathTypes.h"
 #include "engine/render/gl/ShaderSource.h"
-
-// How a shader's surfaces are put into the picture, from the "//! " lines of its file:
-//   //! blend alpha | additive | off     (default off)
-//   //! zwrite on | off                  (default on; off when blending)
-//   //! ztest on | off                   (default on)
-//   //! cull back | front | off          (default back)
-//   //! queue opaque | transparent       (default: transparent when blending)
-//   //! geometry on | off                (default off; on: a geometry stage too, GEOMETRY defined)
-struct ShaderState {
-    enum class Blend { Off, Alpha, Additive };
-    enum class Cull { Back, Front, Off };
-    Blend blend = Blend::Off;
-    bool zwrite = true;
-    bool ztest = true;
-    Cull cull = Cull::Back;
-    bool transparent = false;
-    bool geometry = false;
-};
+#include "engine/render/gl/ShaderState.h"
 
 // One linked GLSL program made from one file holding both stages: the file is compiled twice, with
 // VERTEX and then FRAGMENT defined, after a prelude that declares the engine's inputs and uniforms
-// (u_model, u_view, u_proj, lights, ...). Its material properties are the active uniforms whose names
+// (u_model, u_view, u_proj, lights, ...; all but the model's in one uniform block, for one eye or both
+// at once, the eye chosen per instance). Its material properties are the active uniforms whose names
 // begin with "_"; their initialisers in the file are the values a material that does not set them gets.
 class ShaderProgram {
 public:
@@ -50,14 +35,19 @@ public:
     };
 
     // Engine uniforms: locations, -1 when the program does not use one.
+    // (The view, the eyes, the time and the lights come in the uniform block "StillroomFrame".)
     struct Engine {
-        int model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1, time = -1, ambient = -1;
-        int lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1, viewportSize = -1;
-        int invViewProj = -1, portalTex = -1, fade = -1, atlas = -1;
+        int model = -1, normalMatrix = -1, portalTex = -1, fade = -1, atlas = -1;
     };
 
     ~ShaderProgram();
 
+    // The largest shader file read.
+    static constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{1} << 20;
+
+    // The text of a shader file (real path; file names it in errors). Throws LoadError for a file larger
+    // than kMaxSourceBytes or one holding a NUL byte (the compiler would stop reading there).
+    static std::string readSource(const std::filesystem::path& realPath, const std::string& file);
     // Compiles and links; on failure returns nullptr and sets error to "FILE:LINE: message" lines (the
     // line of an included file, when the fault is there). Includes are read through read; without it a
     // shader cannot include.

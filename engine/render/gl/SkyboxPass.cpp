@@ -20,18 +20,14 @@ void SkyboxPass::draw(const RenderView& v, Scene& scene) {
     Material* sky = scene.settings.skybox.get();
     if (!sky) return;
     ShaderProgram* p = gl_.programs.get(sky->shader);
-    Mat4 rotationOnly = v.view;
-    rotationOnly[3] = Vec4(0, 0, 0, 1);
-    gl_.binder.use(*p, v, Mat4(1.0f));
+    gl_.binder.use(*p, Mat4(1.0f));
     gl_.binder.applyMaterial(*p, sky);
-    if (p->engine().invViewProj >= 0)
-        glUniformMatrix4fv(p->engine().invViewProj, 1, GL_FALSE, &glm::inverse(v.proj * rotationOnly)[0][0]);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++gl_.drawCalls;
-    gl_.binder.forget();
+    GlState& s = gl_.state;
+    s.enable(GL_DEPTH_TEST, false);
+    s.depthMask(false);
+    s.enable(GL_BLEND, false);
+    s.enable(GL_CULL_FACE, false);
+    s.bindVertexArray(vao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, v.eyes());
+    s.countDraw();
 }

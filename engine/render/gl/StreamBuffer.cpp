@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "engine/render/gl/GlState.h"
+
 StreamBuffer::StreamBuffer() {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -25,10 +27,12 @@ StreamBuffer::~StreamBuffer() {
     glDeleteBuffers(1, &vbo_);
 }
 
-void StreamBuffer::draw(const std::vector<Vertex>& vertices, unsigned mode) {
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+void StreamBuffer::draw(GlState& state, const std::vector<Vertex>& vertices, unsigned mode, int eyes) {
+    state.bindVertexArray(vao_);
+    state.bindArrayBuffer(vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+    state.countBufferUpload();
+    glDrawArraysInstanced(mode, 0, static_cast<GLsizei>(vertices.size()), eyes);
+    state.countDraw();
 }

@@ -4,6 +4,8 @@
 
 #include "engine/math/MathTypes.h"
 
+class GlState;
+
 // Vertices made on the CPU each draw (lines, labels, rectangles, the reticle): one vertex array whose
 // buffer is filled anew for every draw.
 class StreamBuffer {
@@ -19,8 +21,8 @@ public:
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
-    // Uploads the vertices and draws them with the program in use (mode: GL_TRIANGLES, ...).
-    void draw(const std::vector<Vertex>& vertices, unsigned mode);
+    // Uploads the vertices and draws them with the program in use (mode: GL_TRIANGLES, ...), once per eye.
+    void draw(GlState& state, const std::vector<Vertex>& vertices, unsigned mode, int eyes);
 
 private:
     unsigned vao_ = 0, vbo_ = 0;

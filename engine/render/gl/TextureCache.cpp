@@ -9,9 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/RenderTargetCache.h"
 
-TextureCache::TextureCache(World& world, RenderTargetCache& targets) : world_(world), targets_(targets) {
+TextureCache::TextureCache(World& world, RenderTargetCache& targets, GlState& state)
+    : world_(world), targets_(targets), state_(state) {
     const std::uint32_t whitePixel = 0xffffffffu;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -39,6 +41,7 @@ unsigned TextureCache::file(const std::string& path) {
     auto it = files_.find(path);
     if (it != files_.end()) return it->second;
     unsigned id = white_;
+    state_.invalidate();  // loading binds the new texture
     try {
         ContentPaths* paths = world_.service<ContentPaths>();
         if (!paths) throw LoadError(path + ": no content folder");

@@ -5,6 +5,7 @@
 
 #include "engine/render/Material.h"
 
+class GlState;
 class RenderTargetCache;
 class World;
 
@@ -13,7 +14,7 @@ class World;
 // and samples white, as does a texture made at run time that is not a render texture.
 class TextureCache {
 public:
-    TextureCache(World& world, RenderTargetCache& targets);
+    TextureCache(World& world, RenderTargetCache& targets, GlState& state);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -26,6 +27,7 @@ public:
 private:
     World& world_;
     RenderTargetCache& targets_;
+    GlState& state_;
     std::unordered_map<std::string, unsigned> files_;
     unsigned white_ = 0;
 };

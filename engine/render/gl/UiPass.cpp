@@ -123,7 +123,7 @@ void UiPass::drawWorld(const RenderView& v) {
         }
     });
     if (vertices_.empty()) return;
-    flush(v.proj * v.view, GL_TRIANGLES);
+    flush(v, GL_TRIANGLES);
 }
 
 void UiPass::drawOverlay(const RenderView& v, bool reticle) {
@@ -139,39 +139,50 @@ void UiPass::drawOverlay(const RenderView& v, bool reticle) {
                 glm::translate(Mat4(1.0f), Vec3(at.x, at.y, 0)) * glm::scale(Mat4(1.0f), Vec3(px, px, 1.0f)));
         });
     if (reticle) {
-        // A plain dot with a dark rim at the centre of the eye.
+        // A plain dot with a dark rim where the eye looks straight ahead: the centre of a symmetric view,
+        // off the centre of a headset's eye, whose field of view is wider on one side.
         const float scale = static_cast<float>(v.height) / 720.0f;
+        const Vec4 ahead = v.proj * Vec4(0.0f, 0.0f, -1.0f, 1.0f);
+        const Vec3 centre = ahead.w > 0.0f
+                                ? Vec3(ahead.x / ahead.w * static_cast<float>(v.width) * 0.5f,
+                                       ahead.y / ahead.w * static_cast<float>(v.height) * 0.5f, 0.0f)
+                                : Vec3(0.0f);
         auto disc = [&](float radius, Color color) {
             const int n = 20;
             for (int i = 0; i < n; ++i) {
                 const float a0 = 6.2831853f * static_cast<float>(i) / n,
                             a1 = 6.2831853f * static_cast<float>(i + 1) / n;
-                vertices_.push_back({Vec3(0.0f), Vec2(-1.0f), color});
-                vertices_.push_back({Vec3(std::cos(a0), std::sin(a0), 0) * radius, Vec2(-1.0f), color});
-                vertices_.push_back({Vec3(std::cos(a1), std::sin(a1), 0) * radius, Vec2(-1.0f), color});
+                vertices_.push_back({centre, Vec2(-1.0f), color});
+                vertices_.push_back(
+                    {centre + Vec3(std::cos(a0), std::sin(a0), 0) * radius, Vec2(-1.0f), color});
+                vertices_.push_back(
+                    {centre + Vec3(std::cos(a1), std::sin(a1), 0) * radius, Vec2(-1.0f), color});
             }
         };
         disc(5.0f * scale, Color(0.0f, 0.0f, 0.0f, 0.6f));
         disc(3.5f * scale, Color(1.0f, 1.0f, 1.0f, 0.9f));
     }
     if (vertices_.empty()) return;
+    // In each eye's own pixels, centred.
     const float w = static_cast<float>(v.width) * 0.5f, h = static_cast<float>(v.height) * 0.5f;
-    glDisable(GL_DEPTH_TEST);
-    flush(glm::ortho(-w, w, -h, h, -1.0f, 1.0f), GL_TRIANGLES);
-    glEnable(GL_DEPTH_TEST);
+    RenderView flat, flatRight;
+    flat.proj = glm::ortho(-w, w, -h, h, -1.0f, 1.0f);
+    flat.width = v.width;
+    flat.height = v.height;
+    if (v.right) {
+        flatRight = flat;
+        flat.right = &flatRight;
+    }
+    gl_.binder.setView(flat);
+    flush(flat, GL_TRIANGLES);
 }
 
-void UiPass::flush(const Mat4& viewProj, unsigned mode) {
+void UiPass::flush(const RenderView& v, unsigned mode) {
     ShaderProgram* p = gl_.programs.get("Stillroom/Text");
-    RenderView flat;
-    flat.proj = viewProj;
-    gl_.binder.use(*p, flat, Mat4(1.0f));
+    gl_.binder.use(*p, Mat4(1.0f));
     gl_.binder.applyMaterial(*p, nullptr);
     gl_.binder.applyState(*p);
-    glDisable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_ ? fontTexture_ : gl_.textures.white());
-    gl_.stream.draw(vertices_, mode);
-    ++gl_.drawCalls;
-    gl_.binder.forget();
+    gl_.state.enable(GL_CULL_FACE, false);
+    gl_.state.bindTexture(0, fontTexture_ ? fontTexture_ : gl_.textures.white());
+    gl_.stream.draw(gl_.state, vertices_, mode, v.eyes());
 }

@@ -42,7 +42,8 @@ private:
     float groupAlpha(const Behaviour& element) const;
     void addLabel(const Behaviour& element, const std::string& text, Color color, const Mat4& place);
     void addRect(const Mat4& place, Vec2 lo, Vec2 hi, Color color);
-    void flush(const Mat4& viewProj, unsigned mode);
+    // Draws the vertices gathered, in the view given.
+    void flush(const RenderView& v, unsigned mode);
 
     GlResources& gl_;
     std::unique_ptr<FontAtlas> font_;

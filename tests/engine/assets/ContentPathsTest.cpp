@@ -53,9 +53,19 @@ TEST_F(LinkedContent, LinksAreFollowedAndMayNotLeadOut) {
               std::string::npos);
     EXPECT_NE(refusal("shared/../../outside/secret.json").find("leaves the content folder"),
               std::string::npos);
-    // The acoustic-model folders may link to the models the system installs.
+    // The acoustic-model folders may link to the models the system installs, for the model's own files.
     EXPECT_EQ(paths.existing("StreamingAssets/Vesperhall/acousticModels/en_US/mdef"),
               fs::canonical(outside / "model/mdef"));
+    EXPECT_EQ(paths.resolve("StreamingAssets/Vesperhall/acousticModels/en_US"),
+              fs::canonical(outside / "model"));
+    // Not for an asset of another kind placed there.
+    for (const char* asset : {"StreamingAssets/Vesperhall/acousticModels/en_US/x.wav",
+                              "StreamingAssets/Vesperhall/acousticModels/en_US/x.png",
+                              "StreamingAssets/Vesperhall/acousticModels/en_US/sub/mdef"}) {
+        std::ofstream(outside / "model" / fs::path(asset).filename()) << "#";
+        EXPECT_NE(refusal(asset).find("leads out of the content folder through a link"), std::string::npos)
+            << asset;
+    }
 }
 
 }  // namespace

@@ -67,6 +67,28 @@ TEST_F(MicWorld, SimulatedDeviceTurnsAnySoundIntoTheRecordingsFormatAtTheClocksT
     EXPECT_NEAR(ring[5000], 0.3f, 0.01f);  // not yet written again
 }
 
+// Opened again, a device counts its samples from the new opening: what it hears half a second later is
+// half a second of samples, with a sound played at that opening at their start.
+TEST(SimulatedCapture, ADeviceOpenedAgainStartsFromItsNewOpening) {
+    SimulatedCapture capture;
+    const std::string device = SimulatedCapture::kDefaultDevice;
+    auto sound = steady(16000, {0.5f}, 0.1);
+    std::vector<float> heard;
+    ASSERT_TRUE(capture.open(device, 16000, 0.0));
+    capture.read(device, 1.0, heard);
+    EXPECT_EQ(heard.size(), 16000u);
+    capture.close(device);
+
+    ASSERT_TRUE(capture.play(device, *sound, 2.0));
+    ASSERT_TRUE(capture.open(device, 8000, 2.0));
+    heard.clear();
+    capture.read(device, 2.5, heard);
+    ASSERT_EQ(heard.size(), 4000u);
+    EXPECT_NEAR(heard[0], 0.5f, 0.05f);
+    EXPECT_NEAR(heard[700], 0.5f, 1e-3f);
+    EXPECT_EQ(heard[900], 0.0f);
+}
+
 TEST_F(MicWorld, RecordingThatDoesNotLoopEndsWhenFullAndEndKeepsTheClip) {
     install({"first", "second"});
     EXPECT_EQ(mic->devices(), (std::vector<std::string>{"first", "second"}));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "PhysicsWorld.h"
 #include "engine/math/Euler.h"
@@ -21,6 +23,7 @@ struct RayCase {
     Vec3 origin, direction;
     bool hits;
     Vec3 point, normal;
+    float maxDistance = std::numeric_limits<float>::infinity();
 };
 
 class RayAgainstShape : public ::testing::TestWithParam<RayCase> {};
@@ -30,7 +33,7 @@ TEST_P(RayAgainstShape, HitsWhereTheShapeIs) {
     PhysicsWorld w;
     Collider* target = c.make(w);
     RaycastHit hit;
-    ASSERT_EQ(w.physics.raycast(c.origin, c.direction, hit), c.hits);
+    ASSERT_EQ(w.physics.raycast(c.origin, c.direction, hit, c.maxDistance), c.hits);
     if (!c.hits) return;
     expectNear(hit.point, c.point);
     expectNear(hit.normal, c.normal);
@@ -47,6 +50,13 @@ Collider* scaledSphere(PhysicsWorld& w) {
 Collider* turnedBox(PhysicsWorld& w) {
     SceneObject* o = w.object("Bar", Vec3(0, 0, 5));
     o->transform().setLocalRotation(fromEuler(Vec3(0, 0, 90)));  // its 4 m length now runs along y
+    auto* b = o->addComponent<BoxCollider>();
+    b->size = Vec3(4, 1, 1);
+    return b;
+}
+Collider* slantedBox(PhysicsWorld& w) {
+    SceneObject* o = w.object("Slab", Vec3(0, 0, 5));
+    o->transform().setLocalRotation(fromEuler(Vec3(0, 45, 0)));  // its bounding box reaches z = 3.23
     auto* b = o->addComponent<BoxCollider>();
     b->size = Vec3(4, 1, 1);
     return b;
@@ -83,7 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"capsule_cap", lyingCapsule, Vec3(10, 0, 5), Vec3(-1, 0, 0), true, Vec3(2, 0, 5),
                 Vec3(1, 0, 0)},
         RayCase{"capsule_past_the_cap", lyingCapsule, Vec3(2.1f, 0, 0), Vec3(0, 0, 1), false, {}, {}},
-        RayCase{"starts_inside", lyingCapsule, Vec3(0, 0, 5), Vec3(0, 0, 1), false, {}, {}}),
+        RayCase{"starts_inside", lyingCapsule, Vec3(0, 0, 5), Vec3(0, 0, 1), false, {}, {}},
+        // A hit beyond the ray's length is no hit, whatever the shape, also where the ray reaches into the
+        // shape's bounding box before its end; one just within it is.
+        RayCase{"sphere_past_the_length", scaledSphere, Vec3(0.9f, 0, 0), Vec3(0, 0, 1), false, {}, {}, 4.3f},
+        RayCase{"sphere_within_the_length", scaledSphere, Vec3(0.9f, 0, 0), Vec3(0, 0, 1), true,
+                Vec3(0.9f, 0, 5 - std::sqrt(0.19f)), Vec3(0.9f, 0, -std::sqrt(0.19f)), 4.6f},
+        RayCase{"box_rotated_past_the_length", slantedBox, Vec3(0), Vec3(0, 0, 1), false, {}, {}, 4.0f},
+        RayCase{"box_rotated_within_the_length", slantedBox, Vec3(0), Vec3(0, 0, 1), true,
+                Vec3(0, 0, 5 - std::sqrt(0.5f)), Vec3(-std::sqrt(0.5f), 0, -std::sqrt(0.5f)), 4.4f},
+        RayCase{
+            "capsule_past_the_length", lyingCapsule, Vec3(1.9f, 0, 0), Vec3(0, 0, 1), false, {}, {}, 4.6f},
+        RayCase{"capsule_within_the_length", lyingCapsule, Vec3(1.9f, 0, 0), Vec3(0, 0, 1), true,
+                Vec3(1.9f, 0, 4.7f), Vec3(0.8f, 0, -0.6f), 4.8f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, LengthLayerMaskAndSwitchedOffColliders) {
@@ -120,6 +142,25 @@ TEST(Raycast, LengthLayerMaskAndSwitchedOffColliders) {
     back->gameObject().setActive(true);
     ASSERT_TRUE(w.physics.raycast(o, fwd, hit));
     EXPECT_EQ(hit.collider, back);
+}
+
+// Queries see what a script moved since the last step, a lone collider and a body alike, with nothing
+// else changed in between.
+TEST(Raycast, AColliderMovedByAScriptIsHitWhereItIsBeforeTheNextStep) {
+    PhysicsWorld w;
+    BoxCollider* wall = w.box("Wall", Vec3(0, 0, 3), Vec3(2, 2, 0.2f));
+    Rigidbody* ball = w.ball("Ball", Vec3(5, 0, 3));
+    ball->useGravity = false;
+    w.world.step();
+    RaycastHit hit;
+    wall->transform().setPosition(Vec3(0, 0, 10));
+    ASSERT_TRUE(w.physics.raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 9.9f, kTol);
+    ball->transform().setPosition(Vec3(0, 0, 7));
+    ASSERT_TRUE(w.physics.raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.rigidbody, ball);
+    EXPECT_NEAR(hit.distance, 6.5f, kTol);
 }
 
 TEST(Raycast, ReportsTheRigidBodysObjectForACollidersBelowIt) {

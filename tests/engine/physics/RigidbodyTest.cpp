@@ -123,6 +123,38 @@ TEST(Rigidbody, KinematicBodiesFollowTheirTransformsDynamicOnesMoveThem) {
     EXPECT_NEAR(held->velocity().z, 0.0f, 1e-6f);
 }
 
+// Let go while its transform carries it along at 4 m/s, a kinematic body starts from rest: gravity alone
+// moves it in the first step.
+TEST(Rigidbody, ABodyLetGoByTheKinematicFlagStartsAtRest) {
+    PhysicsWorld w;
+    Rigidbody* held = w.ball("Held", Vec3(0, 3, 0));
+    held->isKinematic = true;
+    w.world.step();
+    for (int i = 1; i <= 10; ++i) {
+        held->transform().setPosition(Vec3(0, 3, 0.08f * static_cast<float>(i)));
+        w.world.step();
+    }
+    held->isKinematic = false;
+    w.world.step();
+    EXPECT_NEAR(held->velocity().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(held->velocity().y, -9.81f * 0.02f, 1e-4f);
+}
+
+// A mass written to a body in flight is the mass of the next step: 10 N for a step of 0.02 s adds 0.1 m/s
+// to 2 kg, then 0.025 m/s to 8 kg.
+TEST(Rigidbody, AMassChangedOnALiveBodyActsFromTheNextStep) {
+    PhysicsWorld w;
+    Rigidbody* b = floating(w);
+    w.world.step();
+    b->addForce(Vec3(10, 0, 0));
+    w.world.step();
+    EXPECT_NEAR(b->velocity().x, 0.1f, 1e-5f);
+    b->mass = 8.0f;
+    b->addForce(Vec3(10, 0, 0));
+    w.world.step();
+    EXPECT_NEAR(b->velocity().x, 0.125f, 1e-5f);
+}
+
 TEST(Rigidbody, TheLayerMatrixDecidesWhichLayersTouch) {
     PhysicsWorld w;
     w.world.project().layerCollisions = {{8, 9}};  // "Room" and "Chakra" pass through each other

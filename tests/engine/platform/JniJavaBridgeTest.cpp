@@ -144,6 +144,8 @@ TEST_F(JniJavaBridgeTest, ConstructionTakesTheActivitysClassOrASuperclass) {
         {"no.such.Plugin", bridge->currentActivity(), "Java class no.such.Plugin not found (class path: "},
         {nested + "Broken", bridge->currentActivity(),
          "Java exception in " + nested + "Broken.<init>: java.lang.IllegalArgumentException: cannot start"},
+        {nested + "FailsToLoad", bridge->currentActivity(),
+         "Java exception initialising " + nested + "FailsToLoad: java.lang.ExceptionInInitializerError"},
         {nested + "NoActivity", bridge->currentActivity(),
          "Java class " + nested +
              "NoActivity has no constructor taking a org.stillroom.bridge.PlayerActivity"},

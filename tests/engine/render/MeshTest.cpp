@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "RenderWorld.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Mesh.h"
@@ -46,6 +49,30 @@ TEST(Mesh, AGltfTriangleArrivesInThisSystemsAxesUnderItsNodeTransform) {
     EXPECT_EQ(m->positions[2], Vec3(0, 1, 2));
     EXPECT_EQ(m->indices, (std::vector<std::uint32_t>{0, 2, 1}));
     EXPECT_EQ(m->boundsSize, Vec3(1, 1, 0));
+}
+
+TEST(Mesh, AGltfBufferFileBesideTheModelIsReadThroughItsContentPath) {
+    RenderWorld w;
+    Mesh* m = w.assets().load<Mesh>("models/triangle-external.gltf");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->positions[1], Vec3(-1, 0, 2));
+}
+
+TEST(Mesh, AnImageLargerThanATextureMayBeIsRefusedFromItsHeader) {
+    // A PNG whose header claims 16384 x 16384 pixels and whose data is a few bytes.
+    const std::string file = ::testing::TempDir() + "stillroom-huge.png";
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0,    0,
+                                 13,   'I', 'H', 'D', 'R',  0,    0,    0x40, 0,    0,    0,
+                                 0x40, 0,   8,   6,   0,    0,    0,    0xa9, 0xc8, 0x10, 0x84};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+    try {
+        Texture2D::fromFile(file, "textures/huge.png");
+        ADD_FAILURE() << "decoded";
+    } catch (const LoadError& e) {
+        EXPECT_STREQ(e.what(),
+                     "textures/huge.png: 16384x16384 pixels, larger than a texture may be (8192x8192)");
+    }
+    std::remove(file.c_str());
 }
 
 TEST(Mesh, BrokenModelAndImageFilesAreRefusedByName) {

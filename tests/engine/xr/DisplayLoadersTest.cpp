@@ -93,6 +93,45 @@ TEST(DisplayLoaders, AManagerGoingAwayLetsItsLoaderGo) {
     EXPECT_FALSE(m.display.enabled());
 }
 
+TEST(DisplayLoaders, ALoaderThatLosesItsDeviceOrCannotStartHandsOverToTheNextOne) {
+    Manager m;
+    m.add("Headset", true);
+    m.add("Broken", true);
+    m.add("Simulator", true);
+    m.loaders->initializeLoaderSync();
+    m.loaders->startSubsystems();
+    static_cast<RecordingLoader*>(m.loaders->loaders()[1].get())->setStarts(false);
+    m.calls.clear();
+    m.loaders->loseActive("unplugged");
+    // The one that cannot start is let go too; the display runs on the next.
+    EXPECT_EQ(m.calls, (Calls{"Headset.stop", "Headset.deinitialize", "Broken.initialize", "Broken.start",
+                              "Broken.deinitialize", "Simulator.initialize", "Simulator.start"}));
+    EXPECT_STREQ(m.loaders->activeLoader()->name(), "Simulator");
+    EXPECT_TRUE(m.loaders->subsystemsRunning());
+    EXPECT_EQ(m.display.device(), "Simulator");
+    EXPECT_EQ(m.lines.count("takes over"), 1);
+    EXPECT_TRUE(m.lines.contains("display loader Headset: unplugged; Simulator takes over"));
+    // The last one losing its device leaves none, and says so.
+    m.loaders->loseActive("gone");
+    EXPECT_EQ(m.loaders->activeLoader(), nullptr);
+    EXPECT_FALSE(m.display.enabled());
+    EXPECT_TRUE(m.lines.contains("display loader Simulator: gone; no display loader takes over"));
+}
+
+TEST(DisplayLoaders, AFailedStartIsReportedAndTheNextLoaderRuns) {
+    Manager m;
+    m.add("Headset", true);
+    m.add("Simulator", true);
+    static_cast<RecordingLoader*>(m.loaders->loaders()[0].get())->setStarts(false);
+    m.loaders->initializeLoaderSync();
+    m.loaders->startSubsystems();
+    EXPECT_STREQ(m.loaders->activeLoader()->name(), "Simulator");
+    EXPECT_EQ(m.display.device(), "Simulator");
+    EXPECT_TRUE(m.lines.contains("display loader Headset: cannot start: no picture; Simulator takes over"));
+    m.loaders->stopSubsystems();
+    EXPECT_FALSE(m.display.enabled());
+}
+
 TEST(DisplayLoaders, OpenXrWithoutARuntimeFailsCleanlyAndTheSimulatorTakesOver) {
     // Point the OpenXR loader at a runtime that is not there (the machine may have a real one).
     ::setenv("XR_RUNTIME_JSON", "/nonexistent/stillroom-runtime.json", 1);
@@ -105,7 +144,7 @@ TEST(DisplayLoaders, OpenXrWithoutARuntimeFailsCleanlyAndTheSimulatorTakesOver) 
     EXPECT_TRUE(m.lines.contains("display loader OpenXR failed: ")) << m.lines.lines.size();
     m.loaders->startSubsystems();
     EXPECT_EQ(m.display.device(), "MockHMD");
-    EXPECT_EQ(m.display.stereoRenderingMode(), StereoRenderingMode::MultiPass);
+    EXPECT_EQ(m.display.stereoRenderingMode(), StereoRenderingMode::SinglePassInstanced);
     EXPECT_EQ(m.display.eyeTextureWidth(), MockHmdLoader::kEyeWidth);
     ::unsetenv("XR_RUNTIME_JSON");
 }

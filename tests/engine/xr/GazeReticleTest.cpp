@@ -116,6 +116,27 @@ TEST_F(GazeWorld, AnObjectLeavingUnderTheGazeGetsItsExitFirst) {
     EXPECT_EQ(calls.back(), "Item.exit");
 }
 
+// Switches another object off when the gaze leaves its own.
+class SwitchOffOnExit : public Behaviour {
+public:
+    explicit SwitchOffOnExit(SceneObject* other) : other_(other) {}
+    void gazeExit() override { other_->setActive(false); }
+
+private:
+    SceneObject* other_;
+};
+
+// The view moves from A to B in one frame, and A's exit switches B off: B hears nothing.
+TEST_F(GazeWorld, NoEnterForAnObjectTheExitSwitchedOff) {
+    SceneObject* a = target("A", 0.0f);
+    SceneObject* b = target("B", 40.0f);
+    a->addComponent<SwitchOffOnExit>(b);
+    look(0.0f);
+    look(40.0f);
+    EXPECT_EQ(reticle.target(), nullptr);
+    EXPECT_EQ(calls, (Calls{"A.enter", "A.exit", "B.onDisable"}));
+}
+
 TEST_F(GazeWorld, SwitchedOffComponentsStillHearTheGaze) {
     SceneObject* a = target("A", 0.0f);
     a->getComponent<GazeProbe>()->setEnabled(false);

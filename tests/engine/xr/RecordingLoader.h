@@ -6,7 +6,8 @@
 #include "engine/xr/DisplayLoader.h"
 #include "engine/xr/StereoDisplay.h"
 
-// A display loader that writes each call it gets as "<name>.<call>"; it can refuse to initialise.
+// A display loader that writes each call it gets as "<name>.<call>"; it can refuse to initialise or to
+// start.
 class RecordingLoader : public DisplayLoader {
 public:
     RecordingLoader(std::vector<std::string>& calls, const char* name, bool available = true)
@@ -18,10 +19,17 @@ public:
         if (!available_) why = "not connected";
         return available_;
     }
-    void start(StereoDisplay& display) override {
+    bool start(StereoDisplay& display, std::string& why) override {
         note("start");
+        if (!starts_) {
+            why = "no picture";
+            return false;
+        }
         display.open(name_, 1000, 800, StereoRenderingMode::SinglePass);
+        return true;
     }
+    // Whether start succeeds (it does by default).
+    void setStarts(bool starts) { starts_ = starts; }
     void stop(StereoDisplay& display) override {
         note("stop");
         display.close();
@@ -33,4 +41,5 @@ private:
     std::vector<std::string>& calls_;
     const char* name_;
     bool available_;
+    bool starts_ = true;
 };

@@ -573,3 +573,54 @@ TEST_F(SpeechRecognizerTest, CorruptModelIsRefusedAndTheHostGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> cacheLog, cacheErrors;
+
+// A model folder that passed its trial is remembered in the user's cache folder and loaded without a trial
+// while its files stay as they were; a changed file (here a corrupt one) is tried again and refused, and
+// the folder put back passes its trial once more.
+TEST(SpeechRecognizerCache, AFolderThatPassedIsLoadedWithoutATrialUntilItChanges) {
+    const fs::path root = fs::path(testing::TempDir()) / "stillroom-trial-cache";
+    fs::remove_all(root);
+    const fs::path folder = root / "model";
+    fs::create_directories(root / "cache");
+    fs::copy(kModel, folder);
+    const char* had = getenv("XDG_CACHE_HOME");
+    const std::string before = had ? had : "";
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+
+    void* sr = makeSR();
+    setLogMessReciever(sr, [](const char* text) { cacheLog.emplace_back(text); });
+    setCrashReciever(sr, [](const char* text) { cacheErrors.emplace_back(text); });
+    auto setUpLogs = [&](const char* what) {
+        cacheLog.clear();
+        cacheErrors.clear();
+        const bool ok = runRecognizerSetup(sr, folder.c_str()) != 0;
+        bool skipped = false;
+        for (const std::string& line : cacheLog)
+            skipped = skipped || line.find("passed its trial before") != std::string::npos;
+        return std::string(what) + (ok ? " loaded" : " refused") + (skipped ? " untried" : " tried");
+    };
+    EXPECT_EQ(setUpLogs("first"), "first loaded tried");
+    EXPECT_NE(readText(root / "cache/stillroom/tried-acoustic-models").find(fs::canonical(folder).string()),
+              std::string::npos);
+    EXPECT_EQ(setUpLogs("again"), "again loaded untried");
+
+    const std::string matrices = readText(folder / "transition_matrices");
+    std::ofstream(folder / "transition_matrices", std::ios::binary | std::ios::trunc)
+        << matrices.substr(0, matrices.size() / 2);
+    EXPECT_EQ(setUpLogs("corrupt"), "corrupt refused tried");
+    ASSERT_EQ(cacheErrors.size(), 1u);
+    EXPECT_NE(cacheErrors[0].find("is corrupt: the decoder gave up"), std::string::npos) << cacheErrors[0];
+
+    std::ofstream(folder / "transition_matrices", std::ios::binary | std::ios::trunc) << matrices;
+    EXPECT_EQ(setUpLogs("mended"), "mended loaded tried");
+    EXPECT_EQ(setUpLogs("mended again"), "mended again loaded untried");
+    disposeSR(sr);
+    had ? setenv("XDG_CACHE_HOME", before.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(root);
+}
+
+}  // namespace

@@ -6,22 +6,16 @@ uniform vec4 _BaseColor = vec4(1.0);
 uniform vec4 _EmissionColor = vec4(0.0, 0.0, 0.0, 1.0);
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
+//! include Stillroom/Include/LitVertex
 
 #ifdef VERTEX
 out vec2 v_uv;
-out vec3 v_normal;
-out vec3 v_world;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
     v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    gl_Position = u_proj * u_view * world;
+    gl_Position = stillroomLitVertex();
 }
 #else
 in vec2 v_uv;
-in vec3 v_normal;
-in vec3 v_world;
 out vec4 fragColor;
 void main() {
     vec4 albedo = _Color * _BaseColor * texture(_MainTex, v_uv);

@@ -44,7 +44,7 @@ TEST(GlRenderer, ACubeInFrontCoversTheCentreOfBothEyesAndAMaterialChangeShows) {
     EXPECT_THAT(w.eyeCentre(0), NearColor(kRed, 0.01f));
     EXPECT_THAT(w.eyeCentre(1), NearColor(kRed, 0.01f));
     EXPECT_THAT(w.at(2, 2), NearColor(kBlack, 0.01f));  // nothing but the clear colour in the corner
-    EXPECT_GE(w.renderer->drawCalls(), 2);
+    EXPECT_EQ(w.renderer->drawCalls(), 1);  // single-pass: one draw covers both eyes
 
     renderer(scene, "Cube").material()->setColor(kGreen);
     w.frame();
@@ -280,6 +280,7 @@ TEST(GlRenderer, ACapturedFrameIsWrittenAsAPngOfBothEyes) {
     std::filesystem::remove(file);
     w.renderer->captureFrame(file);
     w.world.step();
+    EXPECT_TRUE(w.renderer->finishCaptures().empty());
     int x = 0, y = 0, n = 0;
     stbi_uc* png = stbi_load(file.string().c_str(), &x, &y, &n, 4);
     ASSERT_NE(png, nullptr) << file;

@@ -31,6 +31,8 @@ struct GlWorld {
 
     explicit GlWorld(int eyeWidth = 160, int eyeHeight = 120,
                      const std::string& content = STILLROOM_CONTENT_DIR)
+        : GlWorld(options(eyeWidth, eyeHeight), content) {}
+    explicit GlWorld(RendererOptions o, const std::string& content = STILLROOM_CONTENT_DIR)
         : registry(installAssets(world, content)) {
         world.log().addSink(&log);
         registerRenderTypes(registry);
@@ -38,12 +40,15 @@ struct GlWorld {
         world.addService(std::make_unique<Cameras>());
         world.addService(std::make_unique<RenderScene>());
         world.addService(std::make_unique<UiElements>());
-        RendererOptions o;
-        o.eyeWidth = eyeWidth;
-        o.eyeHeight = eyeHeight;
         renderer = &static_cast<GlRenderer&>(
             world.addService<RenderService>(std::make_unique<GlRenderer>(world, o)));
         renderer->setReticleShown(false);  // it would sit on the pixels the tests read
+    }
+    static RendererOptions options(int eyeWidth, int eyeHeight) {
+        RendererOptions o;
+        o.eyeWidth = eyeWidth;
+        o.eyeHeight = eyeHeight;
+        return o;
     }
     AssetStore& assets() { return *world.service<AssetStore>(); }
     Scene& load(const std::string& json) {

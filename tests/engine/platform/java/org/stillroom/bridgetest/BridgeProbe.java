@@ -77,4 +77,10 @@ public class BridgeProbe {
     public static class NoActivity {
         public NoActivity(String name) {}
     }
+
+    public static class FailsToLoad {
+        static final int VALUE = Integer.parseInt("not a number");
+
+        public FailsToLoad(PlayerActivity activity) {}
+    }
 }

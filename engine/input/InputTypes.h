@@ -1,0 +1,6 @@
+#pragma once
+
+class TypeRegistry;
+
+// Registers the input components and records with the registry.
+void registerInputTypes(TypeRegistry& registry);
